@@ -1,0 +1,204 @@
+#include "PluginProcessor.h"
+
+#include "../dsp/FloatComparison.h"
+
+namespace
+{
+float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
+
+void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float target) noexcept
+{
+    if (! nearlyEqual (smoother.getTargetValue(), target))
+        smoother.setTargetValue (target);
+}
+} // namespace
+
+void AmbrelAcousticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    const auto numSamples = buffer.getNumSamples();
+
+    if (maxBlockSize < 1 || numSamples <= maxBlockSize)
+    {
+        processChunk (buffer);
+        return;
+    }
+
+    // Hosts may deliver more than they announced: work through views of at most the prepared size.
+    for (int position = 0; position < numSamples; position += maxBlockSize)
+    {
+        const auto length = juce::jmin (maxBlockSize, numSamples - position);
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), position, length);
+        processChunk (view);
+    }
+}
+
+void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numChannels == 0 || numSamples == 0 || numChannels > preparedChannels)
+        return;
+
+    const auto bypassOn = read (raw.bypass) > 0.5f;
+
+    const auto dryPathFits = dryRing.getNumChannels() >= numChannels && dryBuffer.getNumChannels() >= numChannels
+                          && dryBuffer.getNumSamples() >= numSamples
+                          && static_cast<int> (bypassRamp.size()) >= numSamples;
+
+    if (! dryPathFits && bypassOn)
+    {
+        inputFollower.process (buffer);
+        outputFollower.process (buffer);
+        return;
+    }
+
+    if (dryPathFits)
+    {
+        writeDryPath (buffer, numChannels, numSamples);
+
+        bypassMix.setTargetValue (bypassOn ? 1.0f : 0.0f);
+
+        if (bypassOn && ! bypassMix.isSmoothing())
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                buffer.copyFrom (ch, 0, dryBuffer, ch, 0, numSamples);
+
+            inputFollower.process (buffer);
+            outputFollower.process (buffer);
+            wasFullyBypassed = true;
+            return;
+        }
+
+        if (wasFullyBypassed)
+        {
+            resetDspState();
+            snapParametersToCurrent();
+            wasFullyBypassed = false;
+        }
+    }
+
+    setTargetUnlessNearlyEqual (inGainDb, read (raw.inGain));
+    setTargetUnlessNearlyEqual (cuerpoDb, read (raw.cuerpo));
+    setTargetUnlessNearlyEqual (focoDb, read (raw.foco));
+    setTargetUnlessNearlyEqual (brilloDb, read (raw.brillo));
+    setTargetUnlessNearlyEqual (maderaDb, read (raw.madera));
+    setTargetUnlessNearlyEqual (outGainDb, read (raw.outGain));
+
+    const auto inDb = inGainDb.skip (numSamples);
+    const auto outDb = outGainDb.skip (numSamples);
+    cuerpoDb.skip (numSamples);
+    maderaDb.skip (numSamples);
+    focoDb.skip (numSamples);
+    brilloDb.skip (numSamples);
+
+    const auto inGain = decibelsToLinear (inDb);
+    applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
+    lastInGain = inGain;
+
+    inputFollower.process (buffer);
+
+    const auto outGain = decibelsToLinear (outDb);
+    applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);
+    lastOutGain = outGain;
+
+    if (dryPathFits && bypassMix.isSmoothing())
+        applyBypassCrossfade (buffer, numChannels, numSamples);
+
+    silenceIfBlownUp (buffer, numChannels, numSamples);
+
+    outputFollower.process (buffer);
+}
+
+void AmbrelAcousticAudioProcessor::writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels,
+                                                 int numSamples) noexcept
+{
+    const auto ringLength = dryRing.getNumSamples();
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* in = buffer.getReadPointer (ch);
+        auto* ring = dryRing.getWritePointer (ch);
+        auto* dry = dryBuffer.getWritePointer (ch);
+        auto write = dryWritePos;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            ring[write] = in[i];
+            auto readPos = write - dryDelaySamples;
+            if (readPos < 0)
+                readPos += ringLength;
+            dry[i] = ring[readPos];
+
+            if (++write == ringLength)
+                write = 0;
+        }
+    }
+
+    dryWritePos = (dryWritePos + numSamples) % ringLength;
+}
+
+void AmbrelAcousticAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                         int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        bypassRamp[static_cast<size_t> (i)] = bypassMix.getNextValue();
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = buffer.getWritePointer (ch);
+        const auto* dry = dryBuffer.getReadPointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] += (dry[i] - out[i]) * bypassRamp[static_cast<size_t> (i)];
+    }
+}
+
+bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                     int numSamples) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        double sumOfSquares = 0.0;
+
+        if (! buffer.hasBeenCleared())
+        {
+            const auto* samples = buffer.getReadPointer (ch);
+            for (int i = 0; i < numSamples; ++i)
+                sumOfSquares += static_cast<double> (samples[i]) * static_cast<double> (samples[i]);
+        }
+
+        const auto rms = std::sqrt (sumOfSquares / numSamples);
+
+        if (! std::isfinite (rms) || rms > safetyRmsLimit)
+        {
+            buffer.clear();
+            resetDspState();
+            snapParametersToCurrent();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void AmbrelAcousticAudioProcessor::applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                        int numSamples, float startGain, float endGain) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return;
+
+    const auto increment = (endGain - startGain) / static_cast<float> (numSamples);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] *= startGain + static_cast<float> (i) * increment;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "../dsp/RmsClipFollower.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+/** The ORU Ambrel Acoustic channel: parameters, lifecycle, block processing and saved state. */
+class AmbrelAcousticAudioProcessor final : public juce::AudioProcessor
+{
+public:
+    static constexpr int defaultEditorWidth = 650;
+    static constexpr int minEditorWidth = 480;
+    static constexpr int maxEditorWidth = 1600;
+
+    static constexpr double fallbackSampleRate = 44100.0;
+    static constexpr double gainSmoothingSeconds = 0.02;
+    static constexpr double bypassFadeSeconds = 0.015;
+    static constexpr double safetyRmsLimit = 10000.0;
+
+    AmbrelAcousticAudioProcessor();
+    ~AmbrelAcousticAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Clears the running state of every DSP object; settings, parameters and the dry path stay. */
+    void resetDspState() noexcept;
+
+    /** Makes the processor behave as if every parameter had always had its current value. */
+    void snapParametersToCurrent() noexcept;
+
+    int getPreparedChannels() const noexcept { return preparedChannels; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+    int getDryDelaySamples() const noexcept { return dryDelaySamples; }
+
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    struct RawParameters
+    {
+        std::atomic<float>* bypass = nullptr;
+        std::atomic<float>* inGain = nullptr;
+        std::atomic<float>* outGain = nullptr;
+        std::atomic<float>* inputSource = nullptr;
+        std::atomic<float>* hpfState = nullptr;
+        std::atomic<float>* lpfState = nullptr;
+        std::atomic<float>* cuerpo = nullptr;
+        std::atomic<float>* madera = nullptr;
+        std::atomic<float>* foco = nullptr;
+        std::atomic<float>* brillo = nullptr;
+        std::atomic<float>* compresor = nullptr;
+        std::atomic<float>* compRouting = nullptr;
+    };
+
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
+    void writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void snapDecibelSmoothers() noexcept;
+
+    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
+    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                     float startGain, float endGain) noexcept;
+
+    RawParameters raw;
+    double currentSampleRate = fallbackSampleRate;
+
+public:
+    RmsClipFollower inputFollower, outputFollower;
+
+private:
+    int dryDelaySamples = 0;
+    int preparedChannels = 0;
+
+public:
+    std::atomic<int> editorWidth { defaultEditorWidth };
+
+private:
+    juce::AudioBuffer<float> dryRing, dryBuffer;
+    int dryWritePos = 0;
+    std::vector<float> bypassRamp;
+    LinearSmoother bypassMix { 0.0f };
+    bool wasFullyBypassed = false;
+
+    LinearSmoother inGainDb { 0.0f }, outGainDb { 0.0f }, cuerpoDb { 0.0f }, maderaDb { 0.0f },
+        focoDb { 0.0f }, brilloDb { 0.0f };
+
+    float lastInGain = 1.0f, lastOutGain = 1.0f;
+
+    int maxBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbrelAcousticAudioProcessor)
+};
