@@ -71,6 +71,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
             inputFollower.process (buffer);
             outputFollower.process (buffer);
+            compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
             wasFullyBypassed = true;
             return;
         }

@@ -126,6 +126,7 @@ void AmbrelAcousticAudioProcessor::reset()
 {
     resetDspState();
     snapParametersToCurrent();
+    compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
 
     if (dryRing.getNumSamples() > 0)
     {

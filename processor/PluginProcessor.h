@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/RmsClipFollower.h"
+#include "../dsp/SingleKnobCompressor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -112,6 +113,10 @@ private:
 
     float lastInGain = 1.0f, lastOutGain = 1.0f;
 
+public:
+    SingleKnobCompressor compressor;
+
+private:
     int maxBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbrelAcousticAudioProcessor)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+
+/** One-knob compressor working at twice the sample rate: stereo-linked peak detector,
+    programme-dependent release and a soft clipper. The knob sets compression and
+    make-up gain together.
+*/
+class SingleKnobCompressor
+{
+public:
+    void prepare (double newSampleRate, int numChannels, int maxBlockSize);
+
+    /** Clears the oversampler's state and the gain; the release coefficient and the
+        published reduction keep their values. */
+    void reset() noexcept;
+
+    /** Processes the buffer in place and returns the block's deepest gain reduction in dB. */
+    float processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept;
+
+    /** Deepest gain reduction of the last block, in dB (0 or negative), polled by the editor. */
+    std::atomic<float> gainReductionDb { 0.0f };
+
+private:
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    double sampleRate = 44100.0;
+    double oversampledRate = 176400.0;
+    double gain = 1.0;
+    double attackCoef = 0.0;
+    double releaseCoef = 0.0;
+    int releaseCountdown = 0;
+};
