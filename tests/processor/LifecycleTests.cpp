@@ -1,0 +1,195 @@
+#include "ProcessorHarness.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+using test_support::makePreparedProcessor;
+using test_support::setParameter;
+
+namespace
+{
+juce::AudioProcessor::BusesLayout layoutOf (juce::AudioChannelSet input, juce::AudioChannelSet output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+struct LatencyListener final : juce::AudioProcessorListener
+{
+    int latencyChanges = 0;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++latencyChanges;
+    }
+};
+
+/** Samples from switching BYPASS on until the output has become the delayed dry input for good. */
+int bypassFadeLength (AmbrelAcousticAudioProcessor& processor, int blockSize)
+{
+    // A processed signal that differs from the dry one, so that the fade shows.
+    setParameter (processor, "OUT_GAIN", -6.0f);
+    processor.reset();
+
+    const auto input = test_signals::sine (997.0, 44100.0, 4000, 0.5f);
+    int switchedAt = -1;
+    auto output = test_support::render (processor, test_support::multichannel (input, 2), blockSize, [&] (int start) {
+        if (start >= 1000 && switchedAt < 0)
+        {
+            switchedAt = start;
+            setParameter (processor, "BYPASS", 1.0f);
+        }
+    });
+
+    const auto delay = processor.getDryDelaySamples();
+    int lastDifferent = switchedAt - 1;
+    for (int i = switchedAt; i < output.getNumSamples(); ++i)
+    {
+        const auto dry = input[static_cast<size_t> (i - delay)];
+        if (std::abs (output.getSample (0, i) - dry) > 1.0e-6f * std::abs (dry))
+            lastDifferent = i;
+    }
+    return lastDifferent + 1 - switchedAt + 1;
+}
+} // namespace
+
+TEST (Lifecycle, IdentityTowardsTheHost)
+{
+    AmbrelAcousticAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "ORU Ambrel Acoustic");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), juce::String());
+
+    processor.setCurrentProgram (5);
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), juce::String());
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+}
+
+TEST (Lifecycle, AcceptsOnlyMatchingMonoOrStereoLayouts)
+{
+    AmbrelAcousticAudioProcessor processor;
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layoutOf (mono, mono)));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layoutOf (stereo, stereo)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (mono, stereo)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (stereo, mono)));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::create5point1(),
+                                                                juce::AudioChannelSet::create5point1())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::quadraphonic(),
+                                                                juce::AudioChannelSet::quadraphonic())));
+
+    juce::AudioProcessor::BusesLayout withoutInput;
+    withoutInput.outputBuses.add (stereo);
+    EXPECT_FALSE (processor.isBusesLayoutSupported (withoutInput));
+}
+
+TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
+{
+    auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
+    processor->prepareToPlay (0.0, 0);
+
+    EXPECT_EQ (processor->getMaxBlockSize(), 1);
+    EXPECT_EQ (processor->getPreparedChannels(), 2);
+    // 15 ms at the 44.1 kHz fallback rate.
+    EXPECT_EQ (bypassFadeLength (*processor, 1), 661);
+}
+
+TEST (Lifecycle, BypassFadeLengthFollowsTheRate)
+{
+    for (const auto& [rate, expectedLength] : std::vector<std::pair<double, int>> { { 44100.0, 661 }, { 48000.0, 720 }, { 96000.0, 1440 } })
+    {
+        auto processor = makePreparedProcessor (rate, 64);
+        EXPECT_EQ (bypassFadeLength (*processor, 64), expectedLength) << rate;
+    }
+}
+
+TEST (Lifecycle, RepeatedPreparationReportsTheSameLatencyOnce)
+{
+    AmbrelAcousticAudioProcessor processor;
+    LatencyListener listener;
+    processor.addListener (&listener);
+
+    processor.prepareToPlay (48000.0, 512);
+    const auto latency = processor.getLatencySamples();
+    const auto changesAfterFirst = listener.latencyChanges;
+    processor.prepareToPlay (48000.0, 512);
+
+    EXPECT_EQ (processor.getLatencySamples(), latency);
+    EXPECT_EQ (processor.getLatencySamples(), processor.getDryDelaySamples());
+    EXPECT_EQ (listener.latencyChanges, changesAfterFirst);
+    EXPECT_LE (changesAfterFirst, 1);
+    processor.removeListener (&listener);
+}
+
+TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
+{
+    auto processor = makePreparedProcessor (48000.0, 256, 1);
+    EXPECT_EQ (processor->getPreparedChannels(), 1);
+
+    // A host that switches to stereo without preparing again.
+    processor->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
+    setParameter (*processor, "OUT_GAIN", -12.0f);
+    const auto input = test_signals::sine (440.0, 48000.0, 256, 0.25f);
+    auto stereo = test_support::multichannel (input, 2);
+    auto output = test_support::render (*processor, stereo, 256);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (output.getSample (ch, i), input[static_cast<size_t> (i)]);
+    EXPECT_EQ (processor->outputFollower.levelDb.load(), -100.0f);
+}
+
+TEST (Lifecycle, ResetClearsReductionAndTheDryLine)
+{
+    auto processor = makePreparedProcessor (48000.0, 128);
+    const auto delay = processor->getDryDelaySamples();
+
+    setParameter (*processor, "BYPASS", 1.0f);
+    auto loud = test_support::multichannel (test_signals::sine (100.0, 48000.0, 4096, 0.9f), 2);
+    test_support::render (*processor, loud, 128);
+
+    processor->compressor.gainReductionDb.store (-12.0f);
+    processor->reset();
+    EXPECT_EQ (processor->compressor.gainReductionDb.load(), 0.0f);
+
+    // In full bypass the output is the dry line: after a reset it starts from silence.
+    auto probe = test_support::multichannel (std::vector<float> (128, 0.5f), 2);
+    auto output = test_support::render (*processor, probe, 128);
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ (output.getSample (0, i), i < delay ? 0.0f : 0.5f) << i;
+}
+
+TEST (Lifecycle, AudioBeforePreparationPassesThroughUnmetered)
+{
+    AmbrelAcousticAudioProcessor processor;
+    const auto input = test_signals::sine (440.0, 44100.0, 300, 0.9f);
+    auto buffer = test_support::multichannel (input, 2);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ (buffer.getSample (1, i), input[static_cast<size_t> (i)]);
+    EXPECT_EQ (processor.inputFollower.levelDb.load(), -100.0f);
+    EXPECT_EQ (processor.outputFollower.levelDb.load(), -100.0f);
+    EXPECT_FALSE (processor.outputFollower.clip.load());
+}

@@ -1,0 +1,58 @@
+#include "ProcessorHarness.h"
+
+namespace test_support
+{
+std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize, int numChannels)
+{
+    auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
+    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor->setBusesLayout (layout);
+
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+void setParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id, float realValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
+}
+
+float getParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const juce::AudioBuffer<float>& input,
+                                 int hostBlockSize, const std::function<void (int)>& beforeBlock)
+{
+    juce::AudioBuffer<float> output (input);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < output.getNumSamples(); start += hostBlockSize)
+    {
+        if (beforeBlock)
+            beforeBlock (start);
+
+        const auto length = juce::jmin (hostBlockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+    }
+
+    return output;
+}
+
+juce::AudioBuffer<float> multichannel (const std::vector<float>& samples, int numChannels)
+{
+    juce::AudioBuffer<float> buffer (numChannels, static_cast<int> (samples.size()));
+    for (int ch = 0; ch < numChannels; ++ch)
+        buffer.copyFrom (ch, 0, samples.data(), static_cast<int> (samples.size()));
+    return buffer;
+}
+} // namespace test_support

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "../../processor/PluginProcessor.h"
+
+#include <functional>
+#include <memory>
+
+/** Builds, drives and inspects the processor the way a host does. */
+namespace test_support
+{
+/** A processor with a mono or stereo layout, prepared for the rate and block size. */
+std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize,
+                                                                    int numChannels = 2);
+
+/** Sets a parameter from its real value (dB, choice index, 0/1), as the host would. */
+void setParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id, float realValue);
+
+float getParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id);
+
+/** Runs the input through the processor in host blocks of the given size and returns the output.
+    beforeBlock, when given, is called with the block's first sample index before each block. */
+juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const juce::AudioBuffer<float>& input,
+                                 int hostBlockSize, const std::function<void (int)>& beforeBlock = {});
+
+/** A buffer with the same mono signal on every channel. */
+juce::AudioBuffer<float> multichannel (const std::vector<float>& samples, int numChannels);
+} // namespace test_support
