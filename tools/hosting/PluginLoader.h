@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace hosting
+{
+enum class PluginFormat
+{
+    vst3,
+    lv2
+};
+
+juce::String toString (PluginFormat format);
+
+/** Where a built plug-in lives: the .vst3 bundle, or the .lv2 bundle with its plug-in URI. */
+struct PluginLocation
+{
+    PluginFormat format;
+    juce::File bundle;
+    juce::String lv2Uri;
+};
+
+/** Loads plug-ins the way a host does, through JUCE's VST3 and LV2 hosting. */
+class PluginLoader
+{
+public:
+    PluginLoader();
+
+    /** Describes the plug-in in the bundle; fills error and returns nothing when it cannot. */
+    std::unique_ptr<juce::PluginDescription> describe (const PluginLocation& location, juce::String& error);
+
+    /** Creates an instance on the calling thread, which must be the message thread. */
+    std::unique_ptr<juce::AudioPluginInstance> load (const PluginLocation& location, double sampleRate, int blockSize,
+                                                     juce::String& error);
+
+private:
+    juce::AudioPluginFormatManager formats;
+    juce::VST3PluginFormat* vst3 = nullptr;
+    juce::LV2PluginFormat* lv2 = nullptr;
+};
+} // namespace hosting
