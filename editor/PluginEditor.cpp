@@ -1,15 +1,84 @@
 #include "PluginEditor.h"
 
 #include "../processor/PluginProcessor.h"
+#include "OruCanvas.h"
 
-AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor& p)
-    : AudioProcessorEditor (p)
+namespace
 {
-    setSize (650, 487);
+constexpr int panelWidth = 1200;
+constexpr int panelHeight = 900;
+constexpr int minWidth = 480, minHeight = 360;
+constexpr int maxWidth = 1600, maxHeight = 1200;
+constexpr double aspectRatio = 4.0 / 3.0;
+constexpr int tooltipDelayMs = 200;
+
+// A full-range knob drag takes about 135 screen pixels at any window size, within limits.
+constexpr double knobDragPixelsAtUnitScale = 135.41667;
+constexpr double smallestUsableScale = 0.05;
+constexpr double dragPixelsBelowUsableScale = 2708.3335;
+constexpr double minKnobDragPixels = 120.0;
+constexpr double maxKnobDragPixels = 700.0;
+} // namespace
+
+AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor& p) :
+    AudioProcessorEditor (p), audioProcessor (p), tooltipWindow (this, tooltipDelayMs)
+{
+    const auto width = juce::jlimit (minWidth, maxWidth, audioProcessor.editorWidth.load());
+
+    buildMainInterface();
+
+    setResizable (true, true);
+    if (auto* aspectConstrainer = getConstrainer())
+        aspectConstrainer->setFixedAspectRatio (aspectRatio);
+
+    setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    setSize (width, static_cast<int> (width * static_cast<double> (panelHeight) / panelWidth));
+
+    sizeRestored = true;
+    audioProcessor.editorWidth.store (getWidth());
 }
 
 AmbrelAcousticAudioProcessorEditor::~AmbrelAcousticAudioProcessorEditor() = default;
 
+void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
+{
+    if (canvas != nullptr)
+        return;
+
+    // The update check reads through the editor at each call, so a checker attached later is seen.
+    canvas = std::make_unique<OruCanvas> (
+        audioProcessor, [this] { return updateAvailable(); }, [this] { return downloadUrl(); });
+    addAndMakeVisible (*canvas);
+    resized();
+}
+
+// Without a version checker there is never an update to announce.
+bool AmbrelAcousticAudioProcessorEditor::updateAvailable() const { return false; }
+
+juce::String AmbrelAcousticAudioProcessorEditor::downloadUrl() const { return {}; }
+
 void AmbrelAcousticAudioProcessorEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
 
-void AmbrelAcousticAudioProcessorEditor::resized() {}
+void AmbrelAcousticAudioProcessorEditor::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    if (canvas == nullptr || width < 1 || height < 1)
+        return;
+
+    canvas->setBounds (0, 0, panelWidth, panelHeight);
+
+    const auto scale = std::min (width / static_cast<double> (panelWidth), height / static_cast<double> (panelHeight));
+    const auto offsetX = (width - panelWidth * scale) / 2.0;
+    const auto offsetY = (height - panelHeight * scale) / 2.0;
+    canvas->setTransform (juce::AffineTransform::scale (static_cast<float> (scale))
+                              .translated (static_cast<float> (offsetX), static_cast<float> (offsetY)));
+
+    const auto dragPixels =
+        scale > smallestUsableScale ? knobDragPixelsAtUnitScale / scale : dragPixelsBelowUsableScale;
+    canvas->setKnobDragDistance (juce::jlimit (minKnobDragPixels, maxKnobDragPixels, dragPixels));
+
+    if (sizeRestored)
+        audioProcessor.editorWidth.store (width);
+}

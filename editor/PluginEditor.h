@@ -2,8 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class AmbrelAcousticAudioProcessor;
+#include <memory>
 
+class AmbrelAcousticAudioProcessor;
+class OruCanvas;
+
+/** The plug-in window: a thin shell that scales the fixed 1200 x 900 panel uniformly to the
+    window, keeps the window at 4:3 within its limits and remembers its width with the project. */
 class AmbrelAcousticAudioProcessorEditor final : public juce::AudioProcessorEditor
 {
 public:
@@ -13,6 +18,19 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Builds the panel; does nothing once it exists. */
+    void buildMainInterface();
+
+    OruCanvas* getCanvas() const noexcept { return canvas.get(); }
+
 private:
+    bool updateAvailable() const;
+    juce::String downloadUrl() const;
+
+    AmbrelAcousticAudioProcessor& audioProcessor;
+    juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<OruCanvas> canvas;
+    bool sizeRestored = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbrelAcousticAudioProcessorEditor)
 };

@@ -1,0 +1,335 @@
+#include "OruCanvas.h"
+
+#include "../processor/ParameterIds.h"
+#include "../processor/PluginProcessor.h"
+#include "DownloadAddress.h"
+#include "OruPanelPainter.h"
+
+#include <BinaryData.h>
+
+const juce::Rectangle<int> OruCanvas::tubeGlowRegion { 452, 708, 296, 151 };
+const juce::Rectangle<int> OruCanvas::logoBounds { 950, 769, 176, 89 };
+const juce::Rectangle<int> OruCanvas::inputSwitchBounds { 366, 318, 150, 183 };
+
+namespace
+{
+const juce::Rectangle<int> footswitchBounds { 169, 741, 89, 89 };
+const juce::Rectangle<int> bypassLedBounds { 178, 685, 70, 70 };
+const juce::Rectangle<int> hpfSwitchBounds { 99, 524, 46, 127 };
+const juce::Rectangle<int> lpfSwitchBounds { 1055, 524, 46, 127 };
+const juce::Rectangle<int> compRoutingSwitchBounds { 641, 263, 92, 46 };
+const juce::Rectangle<int> inputMeterBounds { 67, 242, 270, 80 };
+const juce::Rectangle<int> outputMeterBounds { 869, 242, 270, 80 };
+const juce::Rectangle<int> grMeterBounds { 761, 322, 48, 138 };
+
+constexpr int panelWidth = 1200;
+constexpr int panelHeight = 900;
+constexpr int knobSize = 140;
+constexpr int timerIntervalMs = 33;
+
+const juce::Colour lightCap { 0xFFDEDBD6 };
+const juce::Colour blueCap { 0xFF4042BD };
+
+// The tubes are dark at -24 dB, half lit at 0 dB and fully lit at +24 dB; the halo starts above
+// +9.6 dB. Both follow the input gain by 14 % per tick and flicker slightly.
+constexpr float glowFloorDb = -24.0f;
+constexpr float glowSpanDb = 48.0f;
+constexpr float haloStart = 0.7f;
+constexpr float glowSmoothing = 0.14f;
+constexpr float flickerStep = 0.06f;
+constexpr float flickerWrap = 62.831852f; // 20 pi: both flicker terms complete whole periods
+constexpr float noticeStep = 0.12f;
+constexpr float noticeWrap = 6.2831855f;
+constexpr float glowRepaintStep = 2.0f / 255.0f;
+
+float warmTarget (float gainDb) { return juce::jlimit (0.0f, 1.0f, (gainDb - glowFloorDb) / glowSpanDb); }
+
+float hotTarget (float gainDb)
+{
+    return juce::jlimit (0.0f, 1.0f, ((gainDb - glowFloorDb) / glowSpanDb - haloStart) / (1.0f - haloStart));
+}
+
+float flicker (float phase) { return 1.0f + 0.015f * std::sin (2.0f * phase) + 0.008f * std::sin (5.3f * phase); }
+
+float advancePhase (float phase, float step, float wrap)
+{
+    phase += step;
+    return phase >= wrap ? phase - wrap : phase;
+}
+
+float noticeOpacity (float phase) { return 0.55f + 0.45f * (0.5f + 0.5f * std::sin (phase)); }
+
+float readValue (const std::atomic<float>* value, float fallback)
+{
+    return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+}
+
+juce::Image embeddedImage (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
+
+/** The knob's value on the scale printed around it, with two decimals. */
+juce::String displayText (double value, double lo, double hi, float displayMin, float displayMax)
+{
+    const auto proportion = hi > lo ? (value - lo) / (hi - lo) : 0.0;
+    return juce::String (displayMin + proportion * (displayMax - displayMin), 2);
+}
+
+void launchInBrowser (const juce::URL& address) { address.launchInDefaultBrowser(); }
+} // namespace
+
+OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::function<bool()> updateAvailableCallback,
+                      std::function<juce::String()> downloadUrlCallback) :
+    processor (processorToUse),
+    isUpdateAvailable (std::move (updateAvailableCallback)), getDownloadUrl (std::move (downloadUrlCallback)),
+    inputSourceSwitch (processorToUse.apvts, ParameterIds::inputSource,
+                       embeddedImage (BinaryData::oru_switch_mic_png, BinaryData::oru_switch_mic_pngSize),
+                       embeddedImage (BinaryData::oru_switch_di1_png, BinaryData::oru_switch_di1_pngSize),
+                       embeddedImage (BinaryData::oru_switch_di2_png, BinaryData::oru_switch_di2_pngSize)),
+    hpfSwitch (processorToUse.apvts, ParameterIds::hpfState), lpfSwitch (processorToUse.apvts, ParameterIds::lpfState),
+    compRoutingSwitch (processorToUse.apvts, ParameterIds::compRouting), openAddress (launchInBrowser)
+{
+    frontOffImage = embeddedImage (BinaryData::oru_panel_front_off_jpg, BinaryData::oru_panel_front_off_jpgSize);
+    frontOnImage = embeddedImage (BinaryData::oru_panel_front_on_jpg, BinaryData::oru_panel_front_on_jpgSize);
+    backImage = embeddedImage (BinaryData::oru_panel_back_jpg, BinaryData::oru_panel_back_jpgSize);
+    logoImage = embeddedImage (BinaryData::oru_logo_rojo_png, BinaryData::oru_logo_rojo_pngSize);
+
+    setOpaque (true);
+
+    const juce::Rectangle<int> panel { panelWidth, panelHeight };
+    glowRepaintArea = OruPanelPainter::glowRepaintArea (frontOffImage, frontOnImage, tubeGlowRegion, panel);
+    useGlowRepaintArea = OruPanelPainter::isUsableRepaintArea (glowRepaintArea, panel);
+
+    auto& tree = processor.apvts;
+    setupKnob (inputKnob, ParameterIds::inGain, inputKnobAttachment, lightCap, { 199, 389 }, -15.0f, 15.0f);
+    setupKnob (outputKnob, ParameterIds::outGain, outputKnobAttachment, lightCap, { 997, 389 }, -15.0f, 15.0f);
+    inputKnob.primaryParameter = tree.getParameter (ParameterIds::inGain);
+    inputKnob.mirroredParameter = tree.getParameter (ParameterIds::outGain);
+    setupKnob (bodyKnob, ParameterIds::cuerpo, bodyKnobAttachment, lightCap, { 334, 588 }, -10.0f, 10.0f);
+    setupKnob (woodKnob, ParameterIds::madera, woodKnobAttachment, lightCap, { 510, 588 }, -10.0f, 10.0f);
+    setupKnob (focusKnob, ParameterIds::foco, focusKnobAttachment, lightCap, { 686, 588 }, -10.0f, 10.0f);
+    setupKnob (shineKnob, ParameterIds::brillo, shineKnobAttachment, lightCap, { 863, 588 }, -10.0f, 10.0f);
+    setupKnob (compKnob, ParameterIds::compresor, compKnobAttachment, blueCap, { 687, 389 }, 0.0f, 10.0f);
+    compKnob.getProperties().set ("specAlpha", 0.0);
+
+    for (auto* control : std::initializer_list<juce::Component*> { &inputSourceSwitch, &hpfSwitch, &compRoutingSwitch,
+                                                                   &lpfSwitch, &footswitch })
+        addAndMakeVisible (control);
+
+    footswitch.setClickingTogglesState (true);
+    bypassAttachment =
+        std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, ParameterIds::bypass, footswitch);
+
+    for (auto* lamp : std::initializer_list<juce::Component*> { &bypassLed, &inputMeter, &outputMeter, &grMeter })
+        addAndMakeVisible (lamp);
+
+    inputGainValue = tree.getRawParameterValue (ParameterIds::inGain);
+    bypassValue = tree.getRawParameterValue (ParameterIds::bypass);
+
+    const auto gainDb = readValue (inputGainValue, 0.0f);
+    warmGlowSmoothed = warmGlow = warmTarget (gainDb);
+    hotGlowSmoothed = hotGlow = hotTarget (gainDb);
+
+    for (auto* cached : std::initializer_list<juce::Component*> { &inputKnob, &outputKnob, &bodyKnob, &woodKnob,
+                                                                  &focusKnob, &shineKnob, &compKnob, &hpfSwitch,
+                                                                  &lpfSwitch, &compRoutingSwitch, &footswitch })
+        cached->setBufferedToImage (true);
+
+    setSize (panelWidth, panelHeight);
+    startTimer (timerIntervalMs);
+}
+
+OruCanvas::~OruCanvas()
+{
+    stopTimer();
+
+    // The knobs only borrow the look-and-feel, which goes before them.
+    for (auto* knob : { static_cast<juce::Slider*> (&inputKnob), &outputKnob, &bodyKnob, &woodKnob, &focusKnob,
+                        &shineKnob, &compKnob })
+        knob->setLookAndFeel (nullptr);
+}
+
+void OruCanvas::setupKnob (juce::Slider& knob, const juce::String& parameterId,
+                           std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
+                           juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    knob.setLookAndFeel (&knobLookAndFeel);
+    knob.setColour (juce::Slider::rotarySliderFillColourId, fill);
+    knob.getProperties().set ("flatShading", true);
+    addAndMakeVisible (knob);
+    knob.setBounds (centre.x - knobSize / 2, centre.y - knobSize / 2, knobSize, knobSize);
+
+    attachment.reset();
+    attachment =
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, parameterId, knob);
+
+    const auto lo = knob.getMinimum();
+    const auto hi = knob.getMaximum();
+    knob.setTooltip (displayText (knob.getValue(), lo, hi, displayMin, displayMax));
+    knob.onValueChange = [&knob, lo, hi, displayMin, displayMax]
+    { knob.setTooltip (displayText (knob.getValue(), lo, hi, displayMin, displayMax)); };
+}
+
+void OruCanvas::setFrontControlsVisible (bool visible)
+{
+    for (auto* control : std::initializer_list<juce::Component*> {
+             &inputKnob, &outputKnob, &bodyKnob, &woodKnob, &focusKnob, &shineKnob, &compKnob, &inputSourceSwitch,
+             &hpfSwitch, &compRoutingSwitch, &lpfSwitch, &footswitch, &bypassLed, &inputMeter, &outputMeter, &grMeter })
+        control->setVisible (visible);
+}
+
+void OruCanvas::setKnobDragDistance (double panelPixels)
+{
+    for (auto* knob : { static_cast<juce::Slider*> (&inputKnob), &outputKnob, &bodyKnob, &woodKnob, &focusKnob,
+                        &shineKnob, &compKnob })
+        knob->setMouseDragSensitivity (std::max (1, juce::roundToInt (panelPixels)));
+
+    inputKnob.mirrorDragPixels = std::max (1.0f, static_cast<float> (panelPixels));
+}
+
+void OruCanvas::setAddressOpener (AddressOpener opener) { openAddress = std::move (opener); }
+
+void OruCanvas::resized()
+{
+    inputSourceSwitch.setBounds (inputSwitchBounds);
+    inputMeter.setBounds (inputMeterBounds);
+    outputMeter.setBounds (outputMeterBounds);
+    grMeter.setBounds (grMeterBounds);
+    hpfSwitch.setBounds (hpfSwitchBounds);
+    compRoutingSwitch.setBounds (compRoutingSwitchBounds);
+    lpfSwitch.setBounds (lpfSwitchBounds);
+    footswitch.setBounds (footswitchBounds);
+    bypassLed.setBounds (bypassLedBounds);
+}
+
+void OruCanvas::paint (juce::Graphics& g)
+{
+    const auto panel = getLocalBounds().toFloat();
+
+    if (showingBack)
+    {
+        OruPanelPainter::drawRear (g, panel, backImage);
+        return;
+    }
+
+    OruPanelPainter::drawFront (g, panel, frontOffImage, frontOnImage, warmGlow);
+    OruPanelPainter::drawHalo (g, tubeGlowRegion, hotGlow);
+
+    if (logoImage.isValid() && updateIsAvailable())
+        OruPanelPainter::drawUpdateNotice (g, logoImage, logoBounds, noticeOpacity (noticePhase));
+}
+
+void OruCanvas::mouseDown (const juce::MouseEvent& e)
+{
+    if (showingBack)
+    {
+        turnOver (false);
+        return;
+    }
+
+    const juce::Point<int> position { static_cast<int> (e.position.x), static_cast<int> (e.position.y) };
+
+    if (! logoBounds.contains (position))
+        return;
+
+    if (updateIsAvailable())
+        openDownloadAddress();
+    else
+        turnOver (true);
+}
+
+void OruCanvas::timerCallback()
+{
+    if (! isShowing())
+        return;
+
+    feedMeters();
+    advanceGlow();
+    bypassLed.bypassed = readValue (bypassValue, 0.0f) > 0.5f;
+    tickLamps();
+
+    if (showingBack || ! isShowing())
+        return;
+
+    repaintGlowOrNotice();
+}
+
+void OruCanvas::feedMeters()
+{
+    inputMeter.levelDb = processor.inputFollower.levelDb.load (std::memory_order_relaxed);
+    inputMeter.clip = processor.inputFollower.clip.load (std::memory_order_relaxed);
+    outputMeter.levelDb = processor.outputFollower.levelDb.load (std::memory_order_relaxed);
+    outputMeter.clip = processor.outputFollower.clip.load (std::memory_order_relaxed);
+    grMeter.gainReductionDb = processor.compressor.gainReductionDb.load (std::memory_order_relaxed);
+}
+
+void OruCanvas::advanceGlow()
+{
+    const auto gainDb = readValue (inputGainValue, 0.0f);
+
+    // A reading that is not a number leaves the glow heading where it was.
+    if (std::isfinite (gainDb))
+    {
+        warmGlowSmoothed += (warmTarget (gainDb) - warmGlowSmoothed) * glowSmoothing;
+        hotGlowSmoothed += (hotTarget (gainDb) - hotGlowSmoothed) * glowSmoothing;
+    }
+
+    flickerPhase = advancePhase (flickerPhase, flickerStep, flickerWrap);
+    noticePhase = advancePhase (noticePhase, noticeStep, noticeWrap);
+
+    const auto f = flicker (flickerPhase);
+    warmGlow = juce::jlimit (0.0f, 1.0f, warmGlowSmoothed * f);
+    hotGlow = juce::jlimit (0.0f, 1.0f, hotGlowSmoothed * f);
+}
+
+void OruCanvas::tickLamps()
+{
+    if (inputMeter.tick())
+        inputMeter.repaint();
+
+    if (outputMeter.tick())
+        outputMeter.repaint();
+
+    if (grMeter.tick())
+        grMeter.repaint();
+
+    if (bypassLed.tick())
+        bypassLed.repaint();
+}
+
+void OruCanvas::repaintGlowOrNotice()
+{
+    if (std::abs (warmGlow - lastPaintedWarm) >= glowRepaintStep
+        || std::abs (hotGlow - lastPaintedHot) >= glowRepaintStep)
+    {
+        lastPaintedWarm = warmGlow;
+        lastPaintedHot = hotGlow;
+
+        if (useGlowRepaintArea)
+            repaint (glowRepaintArea.getIntersection (getLocalBounds()));
+        else
+            repaint();
+    }
+    else if (updateIsAvailable())
+    {
+        repaint (logoBounds);
+    }
+}
+
+void OruCanvas::turnOver (bool toBack)
+{
+    showingBack = toBack;
+    setFrontControlsVisible (! toBack);
+    repaint();
+}
+
+void OruCanvas::openDownloadAddress()
+{
+    const auto address = getDownloadUrl != nullptr ? getDownloadUrl() : juce::String();
+
+    // The address comes from the network: only a plain web address may reach the browser.
+    if (openAddress != nullptr && DownloadAddress::isOpenable (address))
+        openAddress (juce::URL (address));
+}
+
+bool OruCanvas::updateIsAvailable() const { return isUpdateAvailable != nullptr && isUpdateAvailable(); }

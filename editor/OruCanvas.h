@@ -1,0 +1,108 @@
+#pragma once
+
+#include "BypassLed.h"
+#include "FootswitchButton.h"
+#include "OruCompRoutingSwitch.h"
+#include "OruGrMeter.h"
+#include "OruInputSourceSwitch.h"
+#include "OruKnobLookAndFeel.h"
+#include "OruLedMeter.h"
+#include "OruMirrorDragKnob.h"
+#include "OruToggleSwitch.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class AmbrelAcousticAudioProcessor;
+
+/** The whole front and rear panel, 1200 x 900 panel pixels, scaled as a whole by the editor.
+
+    Paints the panel photographs, owns, places and binds every control, polls the processor's
+    meter values on a 33 ms timer, lights the tube windows with the input gain, pulses the maker
+    logo while an update is available, and turns the panel over when the logo is clicked.
+*/
+class OruCanvas final : public juce::Component, public juce::Timer
+{
+public:
+    static const juce::Rectangle<int> tubeGlowRegion;
+    static const juce::Rectangle<int> logoBounds;
+    static const juce::Rectangle<int> inputSwitchBounds;
+
+    /** Opens a download address that has passed the safety check. */
+    using AddressOpener = std::function<void (const juce::URL&)>;
+
+    OruCanvas (AmbrelAcousticAudioProcessor& processor, std::function<bool()> isUpdateAvailable,
+               std::function<juce::String()> getDownloadUrl);
+    ~OruCanvas() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** Shows or hides all sixteen front controls at once. */
+    void setFrontControlsVisible (bool visible);
+
+    /** Full-range drag distance of the knobs, in panel pixels. */
+    void setKnobDragDistance (double panelPixels);
+
+    /** Replaces the web browser as the way a download address is opened. */
+    void setAddressOpener (AddressOpener opener);
+
+    bool isShowingBack() const noexcept { return showingBack; }
+    float getWarmGlow() const noexcept { return warmGlow; }
+    float getHotGlow() const noexcept { return hotGlow; }
+    float getWarmGlowSmoothed() const noexcept { return warmGlowSmoothed; }
+    float getHotGlowSmoothed() const noexcept { return hotGlowSmoothed; }
+    juce::Rectangle<int> getGlowRepaintArea() const noexcept { return glowRepaintArea; }
+    bool usesGlowRepaintArea() const noexcept { return useGlowRepaintArea; }
+
+private:
+    void setupKnob (juce::Slider& knob, const juce::String& parameterId,
+                    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
+                    juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax);
+    void feedMeters();
+    void advanceGlow();
+    void tickLamps();
+    void repaintGlowOrNotice();
+    void turnOver (bool toBack);
+    void openDownloadAddress();
+    bool updateIsAvailable() const;
+
+    AmbrelAcousticAudioProcessor& processor;
+    OruKnobLookAndFeel knobLookAndFeel;
+    std::function<bool()> isUpdateAvailable;
+    std::function<juce::String()> getDownloadUrl;
+    juce::Image frontOffImage, frontOnImage, backImage, logoImage;
+    bool showingBack = false;
+
+    OruMirrorDragKnob inputKnob;
+    juce::Slider outputKnob, bodyKnob, woodKnob, focusKnob, shineKnob, compKnob;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> inputKnobAttachment, outputKnobAttachment,
+        bodyKnobAttachment, woodKnobAttachment, focusKnobAttachment, shineKnobAttachment, compKnobAttachment;
+
+    OruInputSourceSwitch inputSourceSwitch;
+    OruToggleSwitch hpfSwitch;
+    OruToggleSwitch lpfSwitch;
+    OruCompRoutingSwitch compRoutingSwitch;
+    FootswitchButton footswitch;
+    BypassLed bypassLed;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    OruLedMeter inputMeter, outputMeter;
+    OruGrMeter grMeter;
+
+    float warmGlowSmoothed = 0.0f, warmGlow = 0.0f;
+    float hotGlowSmoothed = 0.0f, hotGlow = 0.0f;
+    float flickerPhase = 0.0f, noticePhase = 0.0f;
+    float lastPaintedWarm = -1.0f, lastPaintedHot = -1.0f;
+    juce::Rectangle<int> glowRepaintArea;
+    bool useGlowRepaintArea = false;
+
+    std::atomic<float>* inputGainValue = nullptr;
+    std::atomic<float>* bypassValue = nullptr;
+    AddressOpener openAddress;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OruCanvas)
+};

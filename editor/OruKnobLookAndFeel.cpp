@@ -1,0 +1,101 @@
+#include "OruKnobLookAndFeel.h"
+
+namespace
+{
+constexpr float defaultCapRadius = 54.0f;
+constexpr double defaultSpecularAlpha = 0.6;
+constexpr juce::uint32 defaultPointerColour = 0xFFCC2020;
+
+// Light falls from up and to the left; angles run clockwise from 12 o'clock.
+constexpr float lightAngle = -0.78f;
+constexpr float shadeAngle = lightAngle + juce::MathConstants<float>::pi;
+
+constexpr float brightenLitSide = 0.55f;
+constexpr float darkenFarSide = 0.55f;
+
+const juce::Colour capShadow { 0x80000000 };
+constexpr int capShadowRadius = 11;
+const juce::Point<int> capShadowOffset { 3, 5 };
+
+const juce::Colour lowerRightShade { 0x4C000000 };
+const juce::Colour rimColour { 0x66000000 };
+constexpr float rimThickness = 1.4f;
+
+constexpr float pointerHalfWidth = 3.4f;
+constexpr float pointerInner = 0.6f;
+constexpr float pointerOuter = 1.06f;
+constexpr float pointerCorner = 3.0f;
+
+struct Cap
+{
+    juce::Point<float> centre;
+    float radius;
+
+    /** The point at k radii from the centre in the direction angle. */
+    juce::Point<float> at (float k, float angle) const
+    {
+        return { centre.x + k * radius * std::sin (angle), centre.y - k * radius * std::cos (angle) };
+    }
+};
+} // namespace
+
+void OruKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+{
+    const auto& properties = slider.getProperties();
+
+    const auto radius = properties.contains ("knobRadiusOverride")
+                            ? static_cast<float> (static_cast<double> (properties["knobRadiusOverride"]))
+                            : defaultCapRadius;
+    const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
+    const auto flat = static_cast<bool> (properties.getWithDefault ("flatShading", false));
+    const auto noBrightSide = static_cast<bool> (properties.getWithDefault ("noBrightSide", false));
+    const auto specularAlpha = static_cast<double> (properties.getWithDefault ("specAlpha", defaultSpecularAlpha));
+
+    const Cap cap { { static_cast<float> (x) + static_cast<float> (width) * 0.5f,
+                      static_cast<float> (y) + static_cast<float> (height) * 0.5f },
+                    radius };
+    const juce::Rectangle<float> bounds { cap.centre.x - radius, cap.centre.y - radius, 2.0f * radius, 2.0f * radius };
+
+    juce::Path capPath;
+    capPath.addEllipse (bounds);
+
+    juce::DropShadow (capShadow, capShadowRadius, capShadowOffset).drawForPath (g, capPath);
+
+    const auto lit = noBrightSide ? fill : fill.brighter (brightenLitSide);
+    const auto far = flat ? fill : fill.darker (darkenFarSide);
+    juce::ColourGradient body (lit, cap.at (1.05f, lightAngle), far, cap.at (1.05f, shadeAngle), true);
+
+    if (! flat)
+        body.addColour (0.5, fill);
+
+    g.setGradientFill (body);
+    g.fillPath (capPath);
+
+    const auto specular = juce::Colours::white.withAlpha (static_cast<float> (juce::jlimit (0.0, 1.0, specularAlpha)));
+    g.setGradientFill (juce::ColourGradient (specular, cap.at (0.42f, lightAngle), juce::Colour (0x00FFFFFFu),
+                                             cap.at (0.95f, lightAngle), true));
+    g.fillPath (capPath);
+
+    if (! flat)
+    {
+        g.setGradientFill (juce::ColourGradient (lowerRightShade, cap.at (0.5f, shadeAngle), juce::Colour (0x00000000u),
+                                                 cap.centre, true));
+        g.fillPath (capPath);
+    }
+
+    g.setColour (rimColour);
+    g.strokePath (capPath, juce::PathStrokeType (rimThickness));
+
+    const auto pointerColour =
+        properties.contains ("tickColourARGB")
+            ? juce::Colour (static_cast<juce::uint32> (static_cast<juce::int64> (properties["tickColourARGB"])))
+            : juce::Colour (defaultPointerColour);
+    const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+
+    juce::Path pointer;
+    pointer.addRoundedRectangle (-pointerHalfWidth, -pointerOuter * radius, 2.0f * pointerHalfWidth,
+                                 (pointerOuter - pointerInner) * radius, pointerCorner);
+    g.setColour (pointerColour);
+    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (cap.centre));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The panel's background layers and the area a change of the tube glow touches. Each layer has
+    a fallback for a missing or undecodable image, so the panel stays usable without its artwork. */
+namespace OruPanelPainter
+{
+/** Smallest rectangle holding every pixel whose colour differs by 2 or more in any component;
+    empty when nothing differs, an image is missing or the sizes differ. */
+juce::Rectangle<int> differenceBox (const juce::Image& first, const juce::Image& second);
+
+/** Integer bounding box of the larger halo ellipse around the tube windows, with 3 pixels to spare. */
+juce::Rectangle<int> haloBox (juce::Rectangle<int> tubeGlowRegion);
+
+/** The area a glow change repaints: both boxes, 2 pixels to spare, clipped to the panel. */
+juce::Rectangle<int> glowRepaintArea (const juce::Image& frontOff, const juce::Image& frontOn,
+                                      juce::Rectangle<int> tubeGlowRegion, juce::Rectangle<int> panel);
+
+/** Worth using instead of a full repaint: not empty and under 85 % of the panel. */
+bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel);
+
+/** Unlit front, with the lit front faded in by warmGlow. */
+void drawFront (juce::Graphics&, juce::Rectangle<float> panel, const juce::Image& frontOff, const juce::Image& frontOn,
+                float warmGlow);
+
+/** The warm halo over the tube windows at intensity hotGlow. */
+void drawHalo (juce::Graphics&, juce::Rectangle<int> tubeGlowRegion, float hotGlow);
+
+/** The red logo over the printed one at the given opacity. */
+void drawUpdateNotice (juce::Graphics&, const juce::Image& logo, juce::Rectangle<int> logoBounds, float opacity);
+
+void drawRear (juce::Graphics&, juce::Rectangle<float> panel, const juce::Image& back);
+} // namespace OruPanelPainter

@@ -1,0 +1,56 @@
+#include "SwitchParameter.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace SwitchParameter
+{
+juce::RangedAudioParameter& require (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId)
+{
+    if (auto* parameter = tree.getParameter (parameterId))
+        return *parameter;
+
+    throw std::invalid_argument ("no parameter " + parameterId.toStdString());
+}
+
+int nearestChoice (float value, int highest) noexcept
+{
+    const auto rounded = std::round (value);
+
+    if (! (rounded > 0.0f))
+        return 0;
+
+    return rounded >= static_cast<float> (highest) ? highest : static_cast<int> (rounded);
+}
+
+int segmentAt (float position, float extent, int count) noexcept
+{
+    const auto segment = position / (extent / static_cast<float> (count));
+
+    // Truncation toward zero then limiting: anything below 1 (also negative or undefined) is the first.
+    for (int i = count - 1; i > 0; --i)
+        if (segment >= static_cast<float> (i))
+            return i;
+
+    return 0;
+}
+
+int stepBackAndForth (int position, int& stepDirection, int lastPosition) noexcept
+{
+    const auto next = position + stepDirection;
+
+    if (next > lastPosition)
+    {
+        stepDirection = -1;
+        return 1;
+    }
+
+    if (next < 0)
+    {
+        stepDirection = 1;
+        return 1;
+    }
+
+    return next;
+}
+} // namespace SwitchParameter

@@ -1,0 +1,151 @@
+#include "../../editor/OruCanvas.h"
+#include "../../editor/PluginEditor.h"
+#include "../../processor/PluginProcessor.h"
+#include "ParameterText.h"
+#include "SnapshotOptions.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+// Enough canvas ticks for the lamps to settle on the given meter values.
+constexpr int settleTicks = 4;
+
+void publishMeterValues (AmbrelAcousticAudioProcessor& processor, const SnapshotOptions& options)
+{
+    processor.inputFollower.levelDb.store (options.inputLevelDb);
+    processor.inputFollower.clip.store (options.inputClip);
+    processor.outputFollower.levelDb.store (options.outputLevelDb);
+    processor.outputFollower.clip.store (options.outputClip);
+    processor.compressor.gainReductionDb.store (options.gainReductionDb);
+}
+
+/** A click on the printed maker logo, the panel's own way of turning over. */
+void clickLogo (OruCanvas& canvas)
+{
+    const auto centre = OruCanvas::logoBounds.getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &canvas, &canvas, now, centre, now, 1, false);
+    canvas.mouseDown (click);
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+
+    if (! stream.openedOk())
+        return false;
+
+    return juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+int render (const SnapshotOptions& options)
+{
+    AmbrelAcousticAudioProcessor processor;
+
+    for (const auto& [parameterId, text] : options.parameterValues)
+    {
+        const auto problem = ParameterText::apply (processor.apvts, parameterId, text);
+
+        if (problem.isNotEmpty())
+        {
+            std::cerr << "--set " << parameterId << "=" << text << ": " << problem << "\n";
+            return 2;
+        }
+    }
+
+    processor.editorWidth.store (options.width);
+    publishMeterValues (processor, options);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* shell = dynamic_cast<AmbrelAcousticAudioProcessorEditor*> (editor.get());
+
+    if (shell == nullptr || shell->getCanvas() == nullptr)
+    {
+        std::cerr << "the processor did not build the panel editor\n";
+        return 1;
+    }
+
+    // The canvas only reads its meters while it is on screen.
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    auto& canvas = *shell->getCanvas();
+
+    for (int i = 0; i < settleTicks; ++i)
+        canvas.timerCallback();
+
+    if (options.rear)
+        clickLogo (canvas);
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    editor->removeFromDesktop();
+    editor.reset();
+
+    if (! writePng (image, options.output))
+    {
+        std::cerr << "cannot write " << options.output.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << options.output.getFullPathName() << ": " << image.getWidth() << " x " << image.getHeight() << "\n";
+    return 0;
+}
+} // namespace
+
+/** Runs as a JUCE application so that the display connection gets JUCE's own X error handling
+    (a bare X server without a window manager lacks atoms that JUCE asks about). */
+class SnapshotApplication final : public juce::JUCEApplicationBase
+{
+public:
+    const juce::String getApplicationName() override { return "ambrel_snapshot"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+    void suspended() override {}
+    void resumed() override {}
+    void systemRequestedQuit() override { quit(); }
+    void shutdown() override {}
+
+    void unhandledException (const std::exception* e, const juce::String&, int) override
+    {
+        std::cerr << (e != nullptr ? e->what() : "unknown error") << "\n";
+        setApplicationReturnValue (1);
+        quit();
+    }
+
+    void initialise (const juce::String&) override
+    {
+        juce::String error;
+        const auto options = SnapshotOptions::parse (getCommandLineParameterArray(), error);
+
+        if (! options.has_value())
+        {
+            std::cerr << error << "\n\n" << SnapshotOptions::helpText();
+            setApplicationReturnValue (2);
+        }
+        else if (options->helpRequested)
+        {
+            std::cout << SnapshotOptions::helpText();
+        }
+        else
+        {
+            setApplicationReturnValue (render (*options));
+        }
+
+        quit();
+    }
+};
+
+juce::JUCEApplicationBase* createSnapshotApplication() { return new SnapshotApplication(); }
+
+// START_JUCE_APPLICATION refuses to build inside a plug-in's shared code; this is what it expands to.
+int main (int argc, char* argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &createSnapshotApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+}
