@@ -3,7 +3,7 @@
 import numpy as np
 from PIL import Image, ImageCms
 
-JPEG_QUALITY = 94
+JPEG_QUALITY = 97
 
 # The profile's header carries its creation time; a fixed one keeps the files reproducible.
 PROFILE_DATE_OFFSET = 24

@@ -45,13 +45,14 @@ def main():
     unlit, lit = front_panel.render()
     encoding.save_jpeg(unlit, os.path.join(args.out, "oru_panel_front_off.jpg"))
     encoding.save_jpeg(lit, os.path.join(args.out, "oru_panel_front_on.jpg"))
-    if args.overlay:
-        overlay.render(encoding.to_bytes(unlit), args.overlay)
 
     encoding.save_jpeg(rear_panel.render(), os.path.join(args.out, "oru_panel_back.jpg"))
     encoding.save_png(red_logo(), os.path.join(args.out, "oru_logo_rojo.png"))
     for label, angle in layout.SELECTOR_POSITIONS:
-        encoding.save_png(selector.render(angle), os.path.join(args.out, SELECTOR_FILES[label]))
+        picture = selector.render(angle)
+        encoding.save_png(picture, os.path.join(args.out, SELECTOR_FILES[label]))
+        if args.overlay and label == "MIC":
+            overlay.render(encoding.to_bytes(unlit), encoding.to_bytes(picture), args.overlay)
 
 
 if __name__ == "__main__":

@@ -24,8 +24,14 @@ def _rect(draw, rect, colour):
     draw.rectangle([x, y, x + w - 1, y + h - 1], outline=colour)
 
 
-def render(front_rgb_bytes, path):
-    image = Image.fromarray(front_rgb_bytes, "RGB")
+def render(front_rgb_bytes, selector_rgba_bytes, path):
+    image = Image.fromarray(front_rgb_bytes, "RGB").convert("RGBA")
+    # The selector picture where the editor draws it, to judge its size against its legend.
+    scale, (left, top) = layout.selector_placement()
+    iw, ih = layout.SELECTOR_IMAGE_SIZE
+    selector = Image.fromarray(selector_rgba_bytes, "RGBA").resize((round(iw * scale), round(ih * scale)), Image.LANCZOS)
+    image.alpha_composite(selector, (round(left), round(top)))
+    image = image.convert("RGB")
     draw = ImageDraw.Draw(image)
     cyan, yellow, magenta, green = (0, 255, 255), (255, 255, 0), (255, 0, 255), (0, 255, 0)
     for name, centre, minimum, maximum, _ in layout.KNOBS:

@@ -21,8 +21,13 @@ def _disc(d, radius, factor):
     return np.clip((radius - d) * factor + 0.5, 0.0, 1.0)
 
 
+NOISE_SEED = 433
+
+
 def render(angle):
-    """RGBA float image of 434 x 433 with the pointer turned to angle (clockwise from up)."""
+    """RGBA float image of 434 x 433 with the pointer turned to angle (clockwise from up).
+
+    The same seed for every angle: the three pictures differ only in the pointer."""
     width, height = layout.SELECTOR_IMAGE_SIZE
     size = (width * SUPERSAMPLE, height * SUPERSAMPLE)
     x, y = raster.grid(size, SUPERSAMPLE)
@@ -42,7 +47,9 @@ def render(angle):
     # Chrome skirt: a bright and a dark reflection band around it, fine knurling,
     # the outer edge rolling away into darkness.
     ring = np.clip((d - CAP_RADIUS) / (SKIRT_RADIUS - CAP_RADIUS), 0.0, 1.0)
-    reflection = 0.52 + 0.30 * towards_light + 0.16 * np.cos(2 * (phi - LIGHT_ANGLE) + 0.6) + 0.06 * np.cos(5 * phi + 1.3)
+    reflection = 0.42 + 0.34 * towards_light + 0.22 * np.cos(2 * (phi - LIGHT_ANGLE) + 0.5) + 0.07 * np.cos(5 * phi + 1.3)
+    glint_angle = np.angle(np.exp(1j * (phi - LIGHT_ANGLE)))
+    reflection += 0.55 * np.exp(-((glint_angle / 0.22) ** 2)) + 0.25 * np.exp(-(((np.abs(glint_angle) - np.pi) / 0.25) ** 2))
     knurl = 0.88 + 0.12 * np.sign(np.sin(phi * 120)) * raster.smoothstep(0.15, 0.35, ring)
     roll = 1.0 - 0.55 * raster.smoothstep(0.65, 1.0, ring) + 0.25 * np.exp(-(((ring - 0.08) / 0.06) ** 2)) * (0.5 + 0.5 * towards_light)
     chrome = np.clip(reflection * knurl * roll, 0.02, 1.0)
@@ -67,6 +74,10 @@ def render(angle):
     pointer = _disc(end_distance, POINTER_WIDTH / 2, SUPERSAMPLE)
     pointer_colour = np.array([0.92, 0.92, 0.90], np.float32) * (0.92 + 0.08 * towards_light)[..., None]
 
+    # Satin plastic is never perfectly smooth, and a photograph has grain.
+    rng = np.random.default_rng(NOISE_SEED)
+    texture = raster.blur(rng.normal(0.0, 1.0, d.shape).astype(np.float32), 1.2 * SUPERSAMPLE)
+    cap_colour = cap_colour * (1.0 + 0.25 * texture)[..., None]
     colour = raster.lerp(skirt_colour, cap_colour, cap[..., None])
     colour = raster.lerp(colour, pointer_colour, pointer[..., None])
     # A dark seam where the cap meets the skirt.
@@ -76,6 +87,8 @@ def render(angle):
     premultiplied = colour * body[..., None]
     rgba = np.concatenate([premultiplied, alpha[..., None]], axis=2)
     rgba = raster.downsample(rgba, SUPERSAMPLE)
+    grain = rng.normal(0.0, 0.006, rgba.shape[:2] + (3,)).astype(np.float32)
+    rgba[..., :3] += grain * rgba[..., 3:4]
     out_alpha = rgba[..., 3:4]
     rgb = np.where(out_alpha > 1e-6, rgba[..., :3] / np.maximum(out_alpha, 1e-6), 0.0)
     return np.concatenate([np.clip(rgb, 0, 1), out_alpha], axis=2)

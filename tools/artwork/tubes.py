@@ -88,18 +88,21 @@ def _valve(x, y, window, rng):
     return colour, inside
 
 
-def _heater_light(x, y, window):
-    """Light of the heater: a hot line in the plate's seam and a warm cloud in the glass."""
+def _heater_light(x, y, window, strength, offset):
+    """Light of the heater: a hot line in the plate's seam and a warm cloud in the glass.
+
+    No two valves glow alike: strength and a small sideways offset vary per valve.
+    """
     wx, wy, ww, wh = window
-    cx = wx + ww / 2
+    cx = wx + ww / 2 + offset
     core = np.exp(-((x - cx) / 1.1) ** 2) * raster.smoothstep(wy + 50, wy + 58, y) * (1 - raster.smoothstep(wy + 104, wy + 112, y))
     ends = _gauss(x, y, cx, wy + 45, 6, 3.2) + _gauss(x, y, cx, wy + 114, 6, 3.2)
     cloud = _gauss(x, y, cx, wy + 79, 14, 42)
-    dome = _gauss(x, y, cx, wy + 24, 12, 14) * 0.35
-    light = HEATER_ORANGE * (0.34 * cloud + 0.9 * ends + 0.25 * dome)[..., None]
+    dome = _gauss(x, y, cx, wy + 24, 12, 14)
+    light = HEATER_ORANGE * (0.30 * cloud + 0.9 * ends + 0.08 * dome)[..., None]
     light += HEATER_CORE * (0.85 * core)[..., None]
     light += HEATER_ORANGE * (0.75 * core)[..., None]
-    return light
+    return light * strength
 
 
 def render(seed):
@@ -129,7 +132,8 @@ def render(seed):
         inner_shadow = 1 - 0.7 * np.exp(-np.maximum(-distance, 0) / 3.0)
         glass_reflection = 0.05 * _gauss(x, y, wx + ww * 0.3, wy + wh * 0.25, ww * 0.35, wh * 0.3)
         window_colour = valve * inner_shadow[..., None] + glass_reflection[..., None]
-        window_lit = window_colour + _heater_light(x, y, window) * (0.55 + 0.45 * inner_shadow)[..., None]
+        heater = _heater_light(x, y, window, rng.uniform(0.8, 1.1), rng.uniform(-0.6, 0.6))
+        window_lit = window_colour + heater * (0.55 + 0.45 * inner_shadow)[..., None]
 
         frame = np.clip(outer - opening, 0, 1)[..., None]
         unlit += frame * bezel + opening[..., None] * window_colour

@@ -45,8 +45,8 @@ def albedo(seed, size_px, supersample, log):
     wobble = raster.fractal_noise(rng, size, (3, 2), 3) * 40.0
     axis_y = axis_y0 + axis_slope * x + wobble
     depth = depth0 + depth_slope * x + raster.fractal_noise(rng, size, (2, 1), 2) * 12.0
-    turbulence = raster.fractal_noise(rng, size, (3, 7), 4, 0.45) * figure
-    fine = raster.fractal_noise(rng, size, (8, 60), 3) * 1.0
+    turbulence = raster.fractal_noise(rng, size, (2, 5), 3, 0.4) * figure
+    fine = raster.fractal_noise(rng, size, (5, 40), 3) * 0.5
     radius = np.sqrt((y - axis_y) ** 2 + depth**2) + turbulence + fine
 
     bounds = ring_boundaries(rng, float(radius.max()) + 50.0)
