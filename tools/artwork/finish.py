@@ -5,6 +5,7 @@ import numpy as np
 import raster
 
 INK = np.array([0.93, 0.915, 0.88], np.float32)
+MAPLE = np.array([0.93, 0.90, 0.83], np.float32)
 
 
 def print_ink(colour, coverage, rng):
@@ -15,7 +16,26 @@ def print_ink(colour, coverage, rng):
     return raster.lerp(colour, INK * speckle[..., None], opacity)
 
 
-def light(colour, rng, key=(0.33, 0.22), falloff=0.32, sheen=0.075, relief=None):
+def inlay(colour, coverage, rng):
+    """A strip of pale maple set into the walnut, with its own fine grain."""
+    height, width = colour.shape[:2]
+    fibres = raster.resize(rng.normal(0, 1, (height // 3, width // 3)).astype(np.float32), (width, height))
+    maple = MAPLE * (1.0 + 0.035 * fibres)[..., None]
+    return raster.lerp(colour, maple, coverage[..., None])
+
+
+def panel_edge(colour):
+    """The panel's rounded edge: it turns away from the camera and darkens, catching a
+    thin line of light along the top."""
+    height, width = colour.shape[:2]
+    x, y = raster.grid((width, height), 1.0)
+    edge = np.minimum(np.minimum(x, width - x), np.minimum(y, height - y))
+    darkening = 1.0 - 0.45 * np.exp(-edge / 2.5)
+    catch = 0.06 * np.exp(-(((y - 2.5) / 1.2) ** 2)) * raster.smoothstep(0, 40, np.minimum(x, width - x))
+    return colour * darkening[..., None] + catch[..., None]
+
+
+def light(colour, rng, key=(0.33, 0.22), falloff=0.26, sheen=0.075, relief=None):
     """Lights the panel as photographed under one soft box from the upper left."""
     height, width = colour.shape[:2]
     x, y = raster.grid((width, height), 1.0)

@@ -59,6 +59,7 @@ def render():
     colour = raster.downsample(albedo, SUPERSAMPLE)
     relief = raster.downsample(pores, SUPERSAMPLE)
 
+    colour = finish.inlay(colour, legends.inlay_mask(), rng)
     colour = finish.print_ink(colour, legends.front_mask(), rng)
     colour = _drill_holes(colour)
 
@@ -67,7 +68,7 @@ def render():
     region = colour[y : y + h, x : x + w]
     colour[y : y + h, x : x + w] = region * (1 - coverage[..., None]) + unlit_tubes
 
-    lit_light = finish.light(colour, rng, relief=relief)
+    lit_light = finish.panel_edge(finish.light(colour, rng, relief=relief))
     noise = finish.sensor_noise(np.zeros_like(colour), rng)
     unlit = lit_light + noise
 

@@ -14,14 +14,15 @@ KNOB_START_ANGLE = 1.2 * math.pi
 KNOB_END_ANGLE = 2.8 * math.pi
 
 KNOBS = [
-    # name, centre, scale minimum, scale maximum, labelled values
-    ("INPUT", (199, 389), -15, 15, [-15, -10, -5, 0, 5, 10, 15]),
-    ("OUTPUT", (997, 389), -15, 15, [-15, -10, -5, 0, 5, 10, 15]),
-    ("BODY", (334, 588), -10, 10, [-10, -5, 0, 5, 10]),
-    ("WOOD", (510, 588), -10, 10, [-10, -5, 0, 5, 10]),
-    ("FOCUS", (686, 588), -10, 10, [-10, -5, 0, 5, 10]),
-    ("SHINE", (863, 588), -10, 10, [-10, -5, 0, 5, 10]),
-    ("COMP", (687, 389), 0, 10, [0, 2, 4, 6, 8, 10]),
+    # name, centre, scale minimum, scale maximum, labelled values, step of the long ticks
+    ("INPUT", (199, 389), -15, 15, [-15, -10, -5, 0, 5, 10, 15], 5),
+    ("OUTPUT", (997, 389), -15, 15, [-15, -10, -5, 0, 5, 10, 15], 5),
+    # The tone knobs stand too close together for numbers at +5 and -5.
+    ("BODY", (334, 588), -10, 10, [-10, 0, 10], 5),
+    ("WOOD", (510, 588), -10, 10, [-10, 0, 10], 5),
+    ("FOCUS", (686, 588), -10, 10, [-10, 0, 10], 5),
+    ("SHINE", (863, 588), -10, 10, [-10, 0, 10], 5),
+    ("COMP", (687, 389), 0, 10, [0, 2, 4, 6, 8, 10], 2),
 ]
 
 # Level meters: component bounds and the LED centres inside them.

@@ -1,4 +1,4 @@
-"""Everything printed in white on the front panel, as one coverage mask."""
+"""Everything printed in white on the front panel, and the white inlay, as coverage masks."""
 
 import math
 
@@ -18,7 +18,7 @@ BORDER_RADIUS = 30.0
 TICK_INNER = 60.0
 TICK_OUTER = 65.0
 TICK_MAJOR_OUTER = 67.5
-NUMBER_SIZE = 13
+NUMBER_SIZE = 14
 NUMBER_GAP = 3.5
 COMP_NUMBER_GAP = 3.5
 NAME_OFFSET = 89.0
@@ -43,12 +43,12 @@ def draw_title(canvas):
         canvas.line([(600 + side * 118, 146), (600 + side * 196, 146)], 1.4)
 
 
-def draw_knob_scale(canvas, name, centre, minimum, maximum, labelled):
+def draw_knob_scale(canvas, name, centre, minimum, maximum, labelled, major_step):
     steps = maximum - minimum
     for step in range(steps + 1):
         value = minimum + step
         angle = layout.knob_angle(value, minimum, maximum)
-        major = value in labelled
+        major = value % major_step == 0
         outer = TICK_MAJOR_OUTER if major else TICK_OUTER
         canvas.line([layout.polar(centre, TICK_INNER, angle), layout.polar(centre, outer, angle)], 2.0 if major else 1.3)
     canvas.arc(centre, TICK_INNER, layout.KNOB_START_ANGLE, layout.KNOB_END_ANGLE, 1.1)
@@ -61,15 +61,15 @@ def draw_knob_scale(canvas, name, centre, minimum, maximum, labelled):
         half_width, half_height = face.getlength(text) / 2, NUMBER_SIZE * 0.36
         extent = abs(math.sin(angle)) * half_width + abs(math.cos(angle)) * half_height
         canvas.text(layout.polar(centre, TICK_MAJOR_OUTER + gap + extent, angle), text, NUMBER_FONT, NUMBER_SIZE)
-    canvas.text((centre[0], centre[1] + NAME_OFFSET), name, LABEL_FONT, 15, tracking=3)
+    canvas.text((centre[0], centre[1] + NAME_OFFSET), name, LABEL_FONT, 16, tracking=3)
 
 
 def draw_meter_scales(canvas):
     for bounds in layout.LEVEL_METERS:
         for centre, label in zip(layout.level_led_centres(bounds), layout.LEVEL_METER_LABELS):
-            canvas.text((centre[0], centre[1] - 31), label, LABEL_FONT, 12.5)
+            canvas.text((centre[0], centre[1] - 31), label, LABEL_FONT, 13.5)
     for centre, label in zip(layout.gr_led_centres(), layout.GR_LABELS):
-        canvas.text((centre[0] + 19, centre[1]), label, NUMBER_FONT, 12.5, anchor="lm")
+        canvas.text((centre[0] + 19, centre[1]), label, NUMBER_FONT, 13.5, anchor="lm")
     top = layout.gr_led_centres()[0]
     canvas.text((top[0], top[1] - 27), "GR", LABEL_FONT, 12)
 
@@ -77,13 +77,13 @@ def draw_meter_scales(canvas):
 def draw_selector_legend(canvas):
     centre = layout.selector_centre()
     for label, angle in layout.SELECTOR_POSITIONS:
-        canvas.text(layout.polar(centre, 75.0, angle), label, LABEL_FONT, 13)
+        canvas.text(layout.polar(centre, 75.0, angle), label, LABEL_FONT, 14)
         canvas.ellipse(layout.polar(centre, 61.0, angle), 2.0)
 
 
 def draw_routing_legend(canvas):
     for (x, y), label in zip(layout.routing_switch_stops(), ("PRE", "POST")):
-        canvas.text((x, y - 30), label, LABEL_FONT, 12, tracking=1)
+        canvas.text((x, y - 30), label, LABEL_FONT, 13, tracking=1)
 
 
 def filter_symbol(canvas, centre, high_pass):
@@ -101,19 +101,24 @@ def draw_filter_legends(canvas):
         stops = layout.filter_switch_stops(bounds)
         side = 1 if high_pass else -1
         for (x, y), label in zip(stops, ("2", "1", "0")):
-            canvas.text((x + side * 31, y), label, NUMBER_FONT, 13)
+            canvas.text((x + side * 31, y), label, NUMBER_FONT, 14)
         outer_x = bounds[0] + bounds[2] / 2 - side * 56
         filter_symbol(canvas, (outer_x, stops[1][1]), high_pass)
 
 
 def draw_footswitch_legend(canvas):
     x, y, w, h = layout.FOOTSWITCH
-    canvas.text((x + w / 2, y + h + 17), "ACTIVE", LABEL_FONT, 13, tracking=3)
+    canvas.text((x + w / 2, y + h + 17), "ACTIVE", LABEL_FONT, 14, tracking=3)
+
+
+def inlay_mask(supersample=4):
+    canvas = raster.MaskCanvas(layout.PANEL_SIZE, supersample)
+    draw_border(canvas)
+    return canvas.coverage()
 
 
 def front_mask(supersample=4):
     canvas = raster.MaskCanvas(layout.PANEL_SIZE, supersample)
-    draw_border(canvas)
     draw_title(canvas)
     for knob in layout.KNOBS:
         draw_knob_scale(canvas, *knob)

@@ -34,7 +34,7 @@ def render(front_rgb_bytes, selector_rgba_bytes, path):
     image = image.convert("RGB")
     draw = ImageDraw.Draw(image)
     cyan, yellow, magenta, green = (0, 255, 255), (255, 255, 0), (255, 0, 255), (0, 255, 0)
-    for name, centre, minimum, maximum, _ in layout.KNOBS:
+    for name, centre, minimum, maximum, _, _ in layout.KNOBS:
         _rect(draw, (centre[0] - 70, centre[1] - 70, 140, 140), cyan)
         _circle(draw, centre, layout.KNOB_CAP_RADIUS, cyan)
         _cross(draw, centre, cyan)

@@ -112,5 +112,5 @@ def render():
     corners = [(SCREW_INSET, SCREW_INSET), (w - SCREW_INSET, SCREW_INSET), (SCREW_INSET, h - SCREW_INSET), (w - SCREW_INSET, h - SCREW_INSET)]
     for corner, slot_angle in zip(corners, (0.35, 1.1, 0.8, 0.15)):
         colour = _screw(colour, corner, slot_angle)
-    colour = finish.light(colour, rng, key=(0.38, 0.25), sheen=0.06, relief=relief)
+    colour = finish.panel_edge(finish.light(colour, rng, key=(0.38, 0.25), sheen=0.06, relief=relief))
     return finish.sensor_noise(colour, rng)
