@@ -1,8 +1,6 @@
 """Draws every control's bounds and centre over the front picture, for checking
 that each printed legend sits where the editor draws its control."""
 
-import math
-
 from PIL import Image, ImageDraw
 
 import layout

@@ -126,18 +126,10 @@ class MaskCanvas:
             x, y = self.point(end)
             self.draw.ellipse([x - radius, y - radius, x + radius, y + radius], fill=fill)
 
-    def polygon(self, points, fill=255):
-        self.draw.polygon([self.point(p) for p in points], fill=fill)
-
     def ellipse(self, centre, rx, ry=None, fill=255):
         ry = rx if ry is None else ry
         x, y = self.point(centre)
         self.draw.ellipse([x - rx * self.factor, y - ry * self.factor, x + rx * self.factor, y + ry * self.factor], fill=fill)
-
-    def ring(self, centre, radius, width, fill=255):
-        x, y = self.point(centre)
-        r = radius * self.factor
-        self.draw.ellipse([x - r, y - r, x + r, y + r], outline=fill, width=max(1, int(round(width * self.factor))))
 
     def rounded_rect(self, rect, radius, fill=255, outline_width=0):
         x, y, w, h = rect

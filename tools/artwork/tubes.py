@@ -85,7 +85,7 @@ def _valve(x, y, window, rng):
     colour += (edge * (0.10 + 0.12 * (u < 0)))[..., None]
     streak = np.exp(-((u + 0.55) / 0.07) ** 2) * inside * 0.18 * raster.smoothstep(top, top + 30, y)
     colour += streak[..., None]
-    return colour, inside
+    return colour
 
 
 def _heater_light(x, y, window, strength, offset):
@@ -127,7 +127,7 @@ def render(seed):
         bezel_light = 0.10 + 0.16 * np.clip(-(x - wx - ww / 2) / ww - (y - wy - wh / 2) / wh, -1, 1)
         bezel = np.array([0.16, 0.13, 0.09], np.float32) * (0.55 + bezel_light + 0.4 * lip)[..., None]
 
-        valve, _ = _valve(x, y, window, rng)
+        valve = _valve(x, y, window, rng)
         # The bezel throws a shadow into the opening from the upper left.
         inner_shadow = 1 - 0.7 * np.exp(-np.maximum(-distance, 0) / 3.0)
         glass_reflection = 0.05 * _gauss(x, y, wx + ww * 0.3, wy + wh * 0.25, ww * 0.35, wh * 0.3)
