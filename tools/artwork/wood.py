@@ -73,13 +73,15 @@ def albedo(seed, size_px, supersample, log):
     # Fibres: fine noise stretched along the board.
     fibres = raster.resize(rng.normal(0, 1, (height, width // 24)).astype(np.float32), size, resample=raster.Image.BILINEAR)
     fibres = raster.blur(fibres, 0.0, 0.6 * supersample)
-    colour = colour * (1.0 + 0.045 * fibres[..., None])
+    colour = colour * (1.0 + 0.06 * fibres[..., None])
 
     # Pores: short dark dashes along the grain, denser in the earlywood.
-    density = 0.012 * (1.2 - latewood) / supersample
-    impulses = (rng.random((height, width)) < density).astype(np.float32)
-    pores = raster.blur(impulses, 3.5 * supersample, 0.35 * supersample) * (7.0 * supersample)
+    density = 0.004 * (1.2 - latewood) / supersample
+    pores = np.zeros((height, width), np.float32)
+    for length in (1.6, 3.2):
+        impulses = (rng.random((height, width)) < density).astype(np.float32)
+        pores += raster.blur(impulses, length * supersample, 0.3 * supersample) * (4.0 * length * supersample)
     pores = np.clip(pores, 0.0, 1.0)
-    colour = colour * (1.0 - 0.45 * pores[..., None])
+    colour = colour * (1.0 - 0.5 * pores[..., None])
 
     return np.clip(colour, 0.0, 1.0), pores
