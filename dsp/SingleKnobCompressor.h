@@ -19,6 +19,9 @@ public:
         published reduction keep their values. */
     void reset() noexcept;
 
+    /** The oversampler's delay in samples at the base rate (fractional); 0 before preparation. */
+    float getLatencyInSamples() const noexcept;
+
     /** Processes the buffer in place and returns the block's deepest gain reduction in dB. */
     float processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept;
 
@@ -26,6 +29,9 @@ public:
     std::atomic<float> gainReductionDb { 0.0f };
 
 private:
+    float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
+    float updateGain (double target) noexcept;
+
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
@@ -33,4 +39,6 @@ private:
     double attackCoef = 0.0;
     double releaseCoef = 0.0;
     int releaseCountdown = 0;
+    int preparedChannels = 0;
+    int preparedBlockSize = 0;
 };

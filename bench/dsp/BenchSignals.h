@@ -1,0 +1,34 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+/** Realistic inputs for the DSP benchmarks, and the per-sample cost they report. */
+namespace bench_signals
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+/** A few partials of a plucked string at a moderate level. */
+inline std::vector<float> programme (int numSamples = blockSize)
+{
+    std::vector<float> samples (static_cast<size_t> (numSamples));
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = i / sampleRate;
+        samples[static_cast<size_t> (i)] =
+            static_cast<float> (0.3 * std::sin (2.0 * M_PI * 196.0 * t) + 0.15 * std::sin (2.0 * M_PI * 1250.0 * t)
+                                + 0.05 * std::sin (2.0 * M_PI * 3121.0 * t));
+    }
+    return samples;
+}
+
+/** Reports "per_sample": time per sample per channel. */
+inline void reportPerSample (benchmark::State& state, int samplesPerIteration)
+{
+    state.counters["per_sample"] = benchmark::Counter (
+        samplesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+} // namespace bench_signals

@@ -1,0 +1,27 @@
+#include "../../dsp/SingleKnobCompressor.h"
+#include "BenchSignals.h"
+
+namespace
+{
+// Stereo at half the knob, so that the gain moves between attack and release.
+void singleKnobCompressor (benchmark::State& state)
+{
+    juce::ScopedNoDenormals noDenormals;
+    SingleKnobCompressor compressor;
+    compressor.prepare (bench_signals::sampleRate, 2, bench_signals::blockSize);
+    const auto input = bench_signals::programme();
+    juce::AudioBuffer<float> buffer (2, bench_signals::blockSize);
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, input.data(), bench_signals::blockSize);
+
+        benchmark::DoNotOptimize (compressor.processBlock (buffer, 0.5f));
+    }
+
+    bench_signals::reportPerSample (state, 2 * bench_signals::blockSize);
+}
+} // namespace
+
+BENCHMARK (singleKnobCompressor);

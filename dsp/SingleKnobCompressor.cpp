@@ -1,0 +1,162 @@
+#include "SingleKnobCompressor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double attackSeconds = 0.0015;
+constexpr double fastestReleaseSeconds = 0.06;
+constexpr double releaseSecondsPerUnitReduction = 4.5;
+constexpr double releaseSnapGain = 0.999999999;
+constexpr int framesPerReleaseUpdate = 8;
+constexpr float makeupDbPerUnit = 14.0f * 0.5f;
+constexpr float fixedOutputGain = 0.95f;
+constexpr float maxDrive = 15.0f;
+constexpr double detectorScale = 0.75;
+constexpr float minAppliedGain = 0.001f;
+constexpr float saturatorInputLimit = 4.97f;
+constexpr float saturatorOutputGain = 1.05f;
+
+float exp10 (float x) noexcept
+{
+#if defined(__APPLE__)
+    return __exp10f (x);
+#else
+    return exp10f (x);
+#endif
+}
+
+double onePoleCoefficient (double seconds, double rate) noexcept { return -std::expm1 (-1.0 / (seconds * rate)); }
+
+float softClip (float x) noexcept
+{
+    return saturatorOutputGain
+           * juce::dsp::FastMathApproximations::tanh (juce::jlimit (-saturatorInputLimit, saturatorInputLimit, x));
+}
+} // namespace
+
+void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int maxBlockSize)
+{
+    sampleRate = newSampleRate;
+
+    preparedChannels = numChannels == 1 ? 1 : 2;
+    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+        static_cast<size_t> (preparedChannels), 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+        false);
+
+    preparedBlockSize = std::max (1, maxBlockSize);
+    oversampler->initProcessing (static_cast<size_t> (preparedBlockSize));
+
+    oversampledRate = static_cast<double> (oversampler->getOversamplingFactor()) * sampleRate;
+    gain = 1.0;
+    attackCoef = onePoleCoefficient (attackSeconds, oversampledRate);
+}
+
+void SingleKnobCompressor::reset() noexcept
+{
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    gain = 1.0;
+    releaseCountdown = 0;
+}
+
+float SingleKnobCompressor::getLatencyInSamples() const noexcept
+{
+    return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
+}
+
+float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept
+{
+    if (oversampler == nullptr)
+        return 0.0f;
+
+    const auto makeup = exp10 ((makeupDbPerUnit * amount) / 20.0f) * fixedOutputGain;
+    const auto drive = maxDrive * (amount * amount);
+
+    // Only the channels that are both in the buffer and in the oversampler are processed: an
+    // oversampler channel without input would feed stale samples to the linked detector.
+    const auto numChannels = std::min (buffer.getNumChannels(), preparedChannels);
+    const auto numSamples = buffer.getNumSamples();
+    auto minGain = 1.0f;
+
+    if (numChannels > 0)
+    {
+        const juce::dsp::AudioBlock<float> whole (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
+                                                  static_cast<size_t> (numSamples));
+
+        // A block longer than the prepared size is taken in prepared-size pieces, which gives the
+        // same output, rather than overrunning the oversampler's buffers.
+        for (int start = 0; start < numSamples; start += preparedBlockSize)
+        {
+            const auto length = std::min (preparedBlockSize, numSamples - start);
+            auto piece = whole.getSubBlock (static_cast<size_t> (start), static_cast<size_t> (length));
+            minGain = std::min (minGain, processPiece (piece, makeup, drive));
+        }
+    }
+
+    const auto reductionDb = 20.0f * std::log10 (std::max (minGain, 1.0e-6f));
+    gainReductionDb.store (reductionDb, std::memory_order_relaxed);
+    return reductionDb;
+}
+
+float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept
+{
+    auto up = oversampler->processSamplesUp (piece);
+
+    auto* a = up.getChannelPointer (0);
+    auto* b = piece.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr;
+    const auto n = up.getNumSamples();
+    auto minGain = 1.0f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto peak = b != nullptr ? std::max (std::abs (b[i]), std::abs (a[i])) : std::abs (a[i]);
+        const auto target = 1.0 / (std::max (static_cast<double> (peak * drive), 0.0) * detectorScale + 1.0);
+        const auto g = updateGain (target);
+
+        const auto v = makeup * g;
+        a[i] = softClip (a[i] * v);
+
+        if (b != nullptr)
+            b[i] = softClip (b[i] * v);
+
+        minGain = std::min (g, minGain);
+    }
+
+    oversampler->processSamplesDown (piece);
+    return minGain;
+}
+
+float SingleKnobCompressor::updateGain (double target) noexcept
+{
+    if (gain > target)
+    {
+        releaseCountdown = 0;
+        gain = gain + (target - gain) * attackCoef;
+    }
+    else if (gain >= releaseSnapGain)
+    {
+        gain = 1.0;
+        return 1.0f;
+    }
+    else
+    {
+        // Deep reduction releases slowly (up to 4.56 s), light reduction fast (60 ms); the
+        // expm1 behind that is paid only every 8 frames.
+        const auto framesLeft = releaseCountdown;
+        releaseCountdown = framesLeft - 1;
+
+        if (framesLeft < 2)
+        {
+            releaseCountdown = framesPerReleaseUpdate;
+            const auto releaseSeconds = fastestReleaseSeconds + releaseSecondsPerUnitReduction * (1.0 - gain);
+            releaseCoef = onePoleCoefficient (releaseSeconds, oversampledRate);
+        }
+
+        gain = gain + (target - gain) * releaseCoef;
+    }
+
+    return juce::jlimit (minAppliedGain, 1.0f, static_cast<float> (gain));
+}

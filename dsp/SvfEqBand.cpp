@@ -1,0 +1,36 @@
+#include "SvfEqBand.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SvfEqBand::setup (double sampleRate, float frequencyHz, float q, Type newType)
+{
+    constexpr float twoPi = 6.2831855f;
+
+    const auto fs = static_cast<float> (sampleRate);
+    const auto period = 1.0f / fs;
+    const auto omega = std::min (maxFrequencyRatio * fs, frequencyHz) * twoPi;
+
+    // The analogue prewarped frequency 2/T tan (wT/2), scaled back by T/2.
+    g = std::tan (omega * period * 0.5f) * (2.0f / period) * period * 0.5f;
+    twoR = 2.0f * (1.0f / (2.0f * q));
+    gPlusTwoR = twoR + g;
+    h = 1.0f / (g * g + (twoR * g + 1.0f));
+
+    type = newType;
+    s1 = 0.0f;
+    s2 = 0.0f;
+    cachedGainDb = noCachedGainDb;
+}
+
+void SvfEqBand::reset() noexcept
+{
+    s1 = 0.0f;
+    s2 = 0.0f;
+}
+
+float SvfEqBand::decibelsToGain (float gainDb) noexcept
+{
+    constexpr float ln10Over20 = 0.115129255f;
+    return std::exp (gainDb * ln10Over20);
+}

@@ -1,0 +1,286 @@
+#include "../../dsp/LineInputEqChain.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double fs = 48000.0;
+constexpr double presenceHz = 3121.0;
+// Starting from a threshold of -100 dB, the cut of a signal below full scale stays under 67 dB.
+constexpr float unreachableCutDb = 80.0f;
+
+// The two voicings, as the processor writes them into its chains.
+void voiceLine1 (LineInputEqChain& chain)
+{
+    chain.band0Enabled = true;
+    chain.band0Hz = 150.0f, chain.band0Q = 0.7071f, chain.band0GainDb = 3.0f;
+    chain.band1Hz = 350.0f, chain.band1Q = 1.0f, chain.band1GainDb = -7.0f;
+    chain.band2Hz = 1000.0f, chain.band2Q = 1.0f, chain.band2GainDb = -3.0f;
+    chain.band4Hz = 3121.0f, chain.band4Q = 1.0f, chain.band4BaseGainDb = -1.0f, chain.band4MaxCutDb = 6.0f;
+    chain.outputGainDb = 2.0f;
+    chain.hpfHz = 80.0f, chain.hpfOrder = 3;
+    chain.lpfHz = 10000.0f, chain.lpfOrder = 2;
+}
+
+void voiceLine2 (LineInputEqChain& chain)
+{
+    chain.band1Hz = 120.0f, chain.band1Q = 2.0f, chain.band1GainDb = 6.0f;
+    chain.band2Hz = 300.0f, chain.band2Q = 0.75f, chain.band2GainDb = -12.0f;
+    chain.band3Enabled = true;
+    chain.band3Hz = 1000.0f, chain.band3Q = 1.0f, chain.band3GainDb = -9.0f;
+    chain.band4Hz = 3121.0f, chain.band4Q = 1.0f, chain.band4BaseGainDb = -1.0f, chain.band4MaxCutDb = 6.0f;
+    chain.outputGainDb = 6.0f;
+    chain.hpfHz = 75.0f, chain.hpfOrder = 4;
+    chain.lpfHz = 12000.0f, chain.lpfOrder = 2;
+}
+
+using Voicing = void (*) (LineInputEqChain&);
+
+struct NamedVoicing
+{
+    const char* name;
+    Voicing apply;
+};
+
+void PrintTo (const NamedVoicing& v, std::ostream* os) { *os << v.name; }
+
+/** Runs channel-major test signals through the chain in blocks of the given size. */
+std::vector<std::vector<float>> process (LineInputEqChain& chain, std::vector<std::vector<float>> channels,
+                                         int blockSize = 256)
+{
+    const auto numSamples = static_cast<int> (channels[0].size());
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        std::vector<float*> pointers;
+        for (auto& channel : channels)
+            pointers.push_back (channel.data() + start);
+
+        chain.processBlock (pointers.data(), static_cast<int> (pointers.size()),
+                            std::min (blockSize, numSamples - start));
+    }
+
+    return channels;
+}
+
+std::vector<float> noise (int length, unsigned seed, float amplitude)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+    std::vector<float> samples;
+    for (int i = 0; i < length; ++i)
+        samples.push_back (distribution (generator));
+    return samples;
+}
+
+class LineInputEqChainVoicing : public testing::TestWithParam<NamedVoicing>
+{
+protected:
+    LineInputEqChain makeChain (float maxCutDb) const
+    {
+        LineInputEqChain chain;
+        GetParam().apply (chain);
+        chain.band4MaxCutDb = maxCutDb;
+        chain.prepare (fs);
+        return chain;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainVoicing,
+                          testing::Values (NamedVoicing { "Line1", voiceLine1 }, NamedVoicing { "Line2", voiceLine2 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// At its own frequency the presence bell has exactly its gain, so comparing with the same voicing
+// without a dynamic cut (band 4 fixed at its base gain) measures the dynamic part alone.
+TEST_P (LineInputEqChainVoicing, PresenceBandStaysBetweenItsBaseAndTheMaximumCut)
+{
+    auto dynamic = makeChain (6.0f);
+    auto fixed = makeChain (0.0f);
+
+    // A loud phrase, a quiet one and a loud one again, 4 s each.
+    std::vector<float> input;
+    for (auto amplitude : { 0.5f, 0.02f, 0.5f })
+    {
+        const auto part = test_signals::sine (presenceHz, fs, 4 * 48000, amplitude);
+        input.insert (input.end(), part.begin(), part.end());
+    }
+
+    const auto dynamicOut = process (dynamic, { input })[0];
+    const auto fixedOut = process (fixed, { input })[0];
+
+    // 100 ms windows; the first one of each phrase holds the previous phrase's ring-out, which is
+    // not a steady sine and so has no gain to measure.
+    const auto window = 4800;
+    const auto windowsPerPhrase = 40;
+    std::vector<double> offsetsDb;
+    for (size_t start = 0; start + window <= input.size(); start += window)
+        offsetsDb.push_back (
+            test_signals::toDb (test_signals::amplitudeAt (dynamicOut.data() + start, window, presenceHz, fs)
+                                / test_signals::amplitudeAt (fixedOut.data() + start, window, presenceHz, fs)));
+
+    for (size_t w = 0; w < offsetsDb.size(); ++w)
+    {
+        if (w % windowsPerPhrase != 0)
+        {
+            EXPECT_TRUE (offsetsDb[w] <= 0.05 && offsetsDb[w] >= -6.05) << "window " << w << ": " << offsetsDb[w];
+        }
+    }
+
+    // Right after the start the threshold is far below the signal: the full cut of 6 dB.
+    EXPECT_NEAR (offsetsDb[2], -6.0, 0.05);
+    EXPECT_LT (*std::min_element (offsetsDb.begin(), offsetsDb.end()), -5.95);
+}
+
+TEST_P (LineInputEqChainVoicing, SilenceInGivesSilenceOut)
+{
+    auto chain = makeChain (6.0f);
+    const auto output = process (chain, { std::vector<float> (48000, 0.0f), std::vector<float> (48000, 0.0f) });
+
+    for (const auto& channel : output)
+        for (auto sample : channel)
+            ASSERT_EQ (sample, 0.0f);
+}
+
+TEST_P (LineInputEqChainVoicing, StereoSidechainIsTheMeanOfTheChannels)
+{
+    // A limit the cut never reaches, so that the side-chain level shows in the output.
+    auto mono = makeChain (unreachableCutDb);
+    auto stereo = makeChain (unreachableCutDb);
+    const auto input = test_signals::sine (presenceHz, fs, 48000, 0.3f);
+
+    const auto monoOut = process (mono, { input });
+    const auto stereoOut = process (stereo, { input, input });
+
+    EXPECT_EQ (stereoOut[0], monoOut[0]);
+    EXPECT_EQ (stereoOut[1], monoOut[0]);
+}
+
+TEST_P (LineInputEqChainVoicing, ChannelsBeyondTheSecondAreUntouched)
+{
+    auto chain = makeChain (6.0f);
+    const auto input = noise (4096, 4, 0.5f);
+    const auto output = process (chain, { input, input, input, input });
+
+    EXPECT_NE (output[0], input);
+    EXPECT_NE (output[1], input);
+    EXPECT_EQ (output[2], input);
+    EXPECT_EQ (output[3], input);
+}
+
+TEST_P (LineInputEqChainVoicing, ResetEqualsAFreshPreparation)
+{
+    auto used = makeChain (6.0f);
+    auto fresh = makeChain (6.0f);
+    process (used, { noise (48000, 5, 0.8f), noise (48000, 6, 0.8f) });
+    used.reset();
+
+    const std::vector<std::vector<float>> input { noise (9600, 7, 0.5f), noise (9600, 8, 0.5f) };
+    EXPECT_EQ (process (used, input), process (fresh, input));
+}
+
+TEST_P (LineInputEqChainVoicing, BlockSizeDoesNotChangeTheOutput)
+{
+    auto whole = makeChain (6.0f);
+    auto pieces = makeChain (6.0f);
+    const std::vector<std::vector<float>> input { noise (8192, 9, 0.5f), noise (8192, 10, 0.5f) };
+
+    EXPECT_EQ (process (whole, input, 8192), process (pieces, input, 37));
+}
+
+TEST (LineInputEqChain, StereoSidechainDividesByTwo)
+{
+    // A signal on one channel of a stereo block drives the presence band as half of it does in
+    // a mono block. The chain is linear apart from that band, so the outputs differ by exactly 2.
+    LineInputEqChain mono, stereo;
+    for (auto* chain : { &mono, &stereo })
+    {
+        voiceLine1 (*chain);
+        chain->band4MaxCutDb = unreachableCutDb;
+        chain->prepare (fs);
+    }
+
+    const auto input = test_signals::sine (presenceHz, fs, 24000, 0.6f);
+    auto halfInput = input;
+    for (auto& sample : halfInput)
+        sample *= 0.5f;
+
+    const auto stereoOut = process (stereo, { input, std::vector<float> (input.size(), 0.0f) })[0];
+    const auto monoOut = process (mono, { halfInput })[0];
+
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_EQ (stereoOut[i], 2.0f * monoOut[i]) << "sample " << i;
+}
+
+struct DisabledBandCase
+{
+    const char* name;
+    Voicing voicing;
+    void (*fillDisabledBand) (LineInputEqChain&);
+};
+
+void PrintTo (const DisabledBandCase& c, std::ostream* os) { *os << c.name; }
+
+class LineInputEqChainDisabledBand : public testing::TestWithParam<DisabledBandCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainDisabledBand,
+                          testing::Values (DisabledBandCase { "Line2Band0", voiceLine2,
+                                                              [] (LineInputEqChain& c) {
+                                                                  c.band0Hz = 150.0f, c.band0Q = 0.7071f,
+                                                                  c.band0GainDb = 12.0f;
+                                                              } },
+                                           DisabledBandCase { "Line1Band3", voiceLine1,
+                                                              [] (LineInputEqChain& c) {
+                                                                  c.band3Hz = 1000.0f, c.band3Q = 1.0f,
+                                                                  c.band3GainDb = -12.0f;
+                                                              } }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_P (LineInputEqChainDisabledBand, IsNeitherSetUpNorRun)
+{
+    LineInputEqChain plain, withSettings;
+    GetParam().voicing (plain);
+    GetParam().voicing (withSettings);
+    GetParam().fillDisabledBand (withSettings);
+    plain.prepare (fs);
+    withSettings.prepare (fs);
+
+    const std::vector<std::vector<float>> input { noise (9600, 11, 0.5f), noise (9600, 12, 0.5f) };
+    EXPECT_EQ (process (withSettings, input), process (plain, input));
+}
+
+TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
+{
+    for (auto trimDb : { -100.0f, -140.0f })
+    {
+        LineInputEqChain chain;
+        voiceLine1 (chain);
+        chain.outputGainDb = trimDb;
+        chain.prepare (fs);
+
+        const auto output = process (chain, { noise (4800, 13, 0.9f) })[0];
+        for (auto sample : output)
+            ASSERT_EQ (sample, 0.0f) << "trim " << trimDb;
+    }
+}
+
+TEST (LineInputEqChain, EmptyBlocksAreIgnored)
+{
+    LineInputEqChain chain;
+    voiceLine1 (chain);
+    chain.prepare (fs);
+
+    float sample = 0.25f;
+    float* channels[] { &sample };
+    chain.processBlock (channels, 1, 0);
+    chain.processBlock (channels, 0, 1);
+    EXPECT_EQ (sample, 0.25f);
+}
+} // namespace

@@ -1,0 +1,255 @@
+#include "../../dsp/SingleKnobCompressor.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double fs = 48000.0;
+constexpr int blockSize = 480;
+
+/** Runs every channel's samples through the compressor block by block and keeps each block's reduction. */
+struct Run
+{
+    std::vector<std::vector<float>> output;
+    std::vector<float> reductionsDb;
+};
+
+Run process (SingleKnobCompressor& compressor, std::vector<std::vector<float>> channels, float amount,
+             int block = blockSize)
+{
+    const auto numChannels = static_cast<int> (channels.size());
+    const auto numSamples = static_cast<int> (channels[0].size());
+    juce::AudioBuffer<float> buffer (numChannels, block);
+    Run run;
+
+    for (int start = 0; start < numSamples; start += block)
+    {
+        const auto length = std::min (block, numSamples - start);
+        buffer.setSize (numChannels, length, false, false, true);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.copyFrom (ch, 0, channels[static_cast<size_t> (ch)].data() + start, length);
+
+        const auto reductionDb = compressor.processBlock (buffer, amount);
+        EXPECT_EQ (reductionDb, compressor.gainReductionDb.load());
+        run.reductionsDb.push_back (reductionDb);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::copy_n (buffer.getReadPointer (ch), length, channels[static_cast<size_t> (ch)].data() + start);
+    }
+
+    run.output = std::move (channels);
+    return run;
+}
+
+double amplitudeRatio (const std::vector<float>& output, const std::vector<float>& input, double frequencyHz,
+                       int fromSample)
+{
+    const auto length = static_cast<int> (input.size()) - fromSample;
+    return test_signals::amplitudeAt (output.data() + fromSample, length, frequencyHz, fs)
+           / test_signals::amplitudeAt (input.data() + fromSample, length, frequencyHz, fs);
+}
+
+class SingleKnobCompressorTest : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { compressor.prepare (fs, GetParam(), blockSize); }
+
+    std::vector<std::vector<float>> channels (const std::vector<float>& signal) const
+    {
+        return std::vector<std::vector<float>> (static_cast<size_t> (GetParam()), signal);
+    }
+
+    SingleKnobCompressor compressor;
+};
+
+INSTANTIATE_TEST_SUITE_P (MonoAndStereo, SingleKnobCompressorTest, testing::Values (1, 2),
+                          [] (const auto& testCase) { return testCase.param == 1 ? "Mono" : "Stereo"; });
+
+TEST_P (SingleKnobCompressorTest, KnobAtZeroOnlyAppliesTheFixedOutputGain)
+{
+    const auto input = test_signals::sine (1000.0, fs, 48000, 0.01f);
+    const auto run = process (compressor, channels (input), 0.0f);
+
+    for (const auto& channel : run.output)
+        EXPECT_NEAR (amplitudeRatio (channel, input, 1000.0, 4800), 0.95 * 1.05, 2.0e-4);
+
+    for (auto reductionDb : run.reductionsDb)
+        ASSERT_EQ (reductionDb, 0.0f);
+}
+
+TEST_P (SingleKnobCompressorTest, FullKnobOnAFullScaleSineReducesByAbout22Decibels)
+{
+    const auto run = process (compressor, channels (test_signals::sine (1000.0, fs, 48000, 1.0f)), 1.0f);
+
+    EXPECT_NEAR (run.reductionsDb.back(), -22.0, 0.5);
+}
+
+TEST_P (SingleKnobCompressorTest, AttackTakesAboutOneAndAHalfMilliseconds)
+{
+    // One-sample blocks make the published reduction follow the gain sample by sample.
+    compressor.prepare (fs, GetParam(), 1);
+    std::vector<float> input (4800, 0.5f);
+    const auto run = process (compressor, channels (input), 1.0f, 1);
+
+    const auto settledGain = std::pow (10.0f, run.reductionsDb.back() / 20.0f);
+    const auto oneTimeConstant = 1.0f - 0.632f * (1.0f - settledGain);
+    const auto crossing = std::find_if (run.reductionsDb.begin(), run.reductionsDb.end(),
+                                        [&] (float db) { return std::pow (10.0f, db / 20.0f) < oneTimeConstant; });
+    const auto milliseconds = 1000.0 * static_cast<double> (crossing - run.reductionsDb.begin()) / fs;
+
+    EXPECT_NEAR (milliseconds, 1.5, 0.15);
+}
+
+TEST_P (SingleKnobCompressorTest, ReleaseStartsSlowlySpeedsUpAndSnapsToNoReduction)
+{
+    auto signal = test_signals::sine (1000.0, fs, 24000, 1.0f);
+    signal.resize (24000 + 10 * 48000, 0.0f);
+    const auto run = process (compressor, channels (signal), 1.0f);
+    const auto& reductions = run.reductionsDb;
+    const size_t burstBlocks = 50;
+    const auto blocksPerSecond = 100.0;
+
+    EXPECT_NEAR (*std::min_element (reductions.begin(), reductions.end()), -22.0, 0.5);
+
+    // Seconds of silence until the gain is back above a value.
+    const auto secondsUntil = [&] (double gain)
+    {
+        const auto found = std::find_if (reductions.begin() + burstBlocks, reductions.end(),
+                                         [&] (float r) { return std::pow (10.0, r / 20.0) >= gain; });
+        return static_cast<double> (found - reductions.begin() - static_cast<long> (burstBlocks)) / blocksPerSecond;
+    };
+
+    // Time to cover 63 % of the way from a gain to 1: seconds from deep reduction, tens of
+    // milliseconds from light reduction.
+    const auto timeConstantFrom = [&] (double gain)
+    { return secondsUntil (gain + 0.632 * (1.0 - gain)) - secondsUntil (gain); };
+    const auto deepest = std::pow (10.0, *std::min_element (reductions.begin(), reductions.end()) / 20.0);
+    EXPECT_GT (timeConstantFrom (deepest), 1.5);
+    EXPECT_LT (timeConstantFrom (deepest), 4.56);
+    EXPECT_LT (timeConstantFrom (0.98), 0.2);
+
+    const auto recovered = secondsUntil (1.0);
+    EXPECT_GT (recovered, 3.0);
+    EXPECT_LT (recovered, 8.0);
+
+    for (auto r = reductions.begin() + burstBlocks + static_cast<long> (recovered * blocksPerSecond);
+         r != reductions.end(); ++r)
+        ASSERT_EQ (*r, 0.0f);
+}
+
+TEST_P (SingleKnobCompressorTest, ResetReturnsTheGainToUnity)
+{
+    process (compressor, channels (test_signals::sine (1000.0, fs, 4800, 1.0f)), 1.0f);
+    compressor.reset();
+
+    const auto run = process (compressor, channels (test_signals::sine (1000.0, fs, 480, 0.001f)), 1.0f);
+    EXPECT_GT (run.reductionsDb.front(), -0.1f);
+}
+
+TEST_P (SingleKnobCompressorTest, HotInputStaysBounded)
+{
+    const auto run = process (compressor, channels (test_signals::sine (200.0, fs, 48000, 10.0f)), 1.0f);
+
+    for (const auto& channel : run.output)
+        for (auto sample : channel)
+            ASSERT_LT (std::abs (sample), 1.1f);
+
+    for (auto reductionDb : run.reductionsDb)
+        ASSERT_GE (reductionDb, -60.0f);
+}
+
+TEST_P (SingleKnobCompressorTest, LongerBlockThanPreparedEqualsPreparedSizePieces)
+{
+    SingleKnobCompressor pieces;
+    pieces.prepare (fs, GetParam(), blockSize);
+    const auto input = channels (test_signals::sine (700.0, fs, 4 * blockSize, 0.8f));
+
+    const auto whole = process (compressor, input, 0.7f, 4 * blockSize);
+    const auto inPieces = process (pieces, input, 0.7f, blockSize);
+
+    EXPECT_EQ (whole.output, inPieces.output);
+    EXPECT_EQ (whole.reductionsDb.front(),
+               *std::min_element (inPieces.reductionsDb.begin(), inPieces.reductionsDb.end()));
+}
+
+struct LinkCase
+{
+    const char* name;
+    int loudChannel;
+};
+
+void PrintTo (const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class SingleKnobCompressorLink : public testing::TestWithParam<LinkCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (EitherChannel, SingleKnobCompressorLink,
+                          testing::Values (LinkCase { "LoudLeft", 0 }, LinkCase { "LoudRight", 1 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_P (SingleKnobCompressorLink, LouderChannelSetsTheGainOfBoth)
+{
+    const auto loud = GetParam().loudChannel;
+    const auto quiet = 1 - loud;
+    const auto quietSignal = test_signals::sine (1000.0, fs, 24000, 0.01f);
+
+    std::vector<std::vector<float>> input (2);
+    input[static_cast<size_t> (loud)] = test_signals::sine (300.0, fs, 24000, 1.0f);
+    input[static_cast<size_t> (quiet)] = quietSignal;
+
+    SingleKnobCompressor stereo, alone;
+    stereo.prepare (fs, 2, blockSize);
+    alone.prepare (fs, 1, blockSize);
+
+    const auto linked = process (stereo, input, 1.0f).output[static_cast<size_t> (quiet)];
+    const auto unlinked = process (alone, { quietSignal }, 1.0f).output[0];
+
+    // The quiet channel alone is barely compressed; next to the loud one it is held down by many dB.
+    const auto linkedDb = test_signals::toDb (amplitudeRatio (linked, quietSignal, 1000.0, 4800));
+    const auto unlinkedDb = test_signals::toDb (amplitudeRatio (unlinked, quietSignal, 1000.0, 4800));
+    EXPECT_GT (unlinkedDb, 5.0);
+    EXPECT_LT (linkedDb, unlinkedDb - 10.0);
+}
+
+TEST (SingleKnobCompressor, MonoBufferThroughAStereoPreparationEqualsMono)
+{
+    SingleKnobCompressor stereo, mono;
+    stereo.prepare (fs, 2, blockSize);
+    mono.prepare (fs, 1, blockSize);
+    const std::vector<std::vector<float>> input { test_signals::sine (500.0, fs, 9600, 0.9f) };
+
+    const auto fromStereo = process (stereo, input, 0.8f);
+    const auto fromMono = process (mono, input, 0.8f);
+
+    EXPECT_EQ (fromStereo.output, fromMono.output);
+    EXPECT_EQ (fromStereo.reductionsDb, fromMono.reductionsDb);
+}
+
+TEST (SingleKnobCompressor, UnpreparedLeavesAudioUntouched)
+{
+    SingleKnobCompressor compressor;
+    const std::vector<std::vector<float>> input (2, test_signals::sine (1000.0, fs, 960, 1.0f));
+
+    const auto run = process (compressor, input, 1.0f);
+    EXPECT_EQ (run.output, input);
+    EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
+}
+
+TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
+{
+    SingleKnobCompressor compressor;
+    compressor.prepare (fs, 2, blockSize);
+    process (compressor, std::vector<std::vector<float>> (2, test_signals::sine (1000.0, fs, 960, 1.0f)), 1.0f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    EXPECT_EQ (compressor.processBlock (empty, 1.0f), 0.0f);
+    EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
+}
+} // namespace
