@@ -28,11 +28,7 @@ def _recess(colour, centre, radius, depth=0.55):
 def _recess_rect(colour, rect, radius, depth=0.6):
     height, width = colour.shape[:2]
     x, y = raster.grid((width, height), 1.0)
-    rx, ry, rw, rh = rect
-    qx = np.abs(x - rx - rw / 2) - (rw / 2 - radius)
-    qy = np.abs(y - ry - rh / 2) - (rh / 2 - radius)
-    outside = np.sqrt(np.maximum(qx, 0) ** 2 + np.maximum(qy, 0) ** 2) + np.minimum(np.maximum(qx, qy), 0) - radius
-    hole = np.clip(0.5 - outside, 0.0, 1.0)
+    hole = np.clip(0.5 - raster.rounded_box_distance(x, y, rect, radius), 0.0, 1.0)
     return colour * (1.0 - depth * hole)[..., None]
 
 

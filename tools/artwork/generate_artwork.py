@@ -38,8 +38,18 @@ def main():
         "deterministically into the plug-in's artwork folder.",
         usage="/usr/bin/python3 tools/artwork/generate_artwork.py [--out DIR] [--overlay PNG]",
     )
-    parser.add_argument("--out", metavar="DIR", default=os.path.join(REPOSITORY, "editor", "artwork"), help="folder for the seven files (default: editor/artwork)")
-    parser.add_argument("--overlay", metavar="PNG", help="also write to this file the unlit front with every control's bounds and centre drawn over it, and the MIC selector picture in place")
+    parser.add_argument(
+        "--out",
+        metavar="DIR",
+        default=os.path.join(REPOSITORY, "editor", "artwork"),
+        help="folder for the seven files (default: editor/artwork)",
+    )
+    parser.add_argument(
+        "--overlay",
+        metavar="PNG",
+        help="also write to this file the unlit front with every control's bounds and centre drawn over it, "
+        "and the MIC selector picture in place",
+    )
     args = parser.parse_args()
 
     unlit, lit = front_panel.render()

@@ -50,7 +50,8 @@ def draw_knob_scale(canvas, name, centre, minimum, maximum, labelled, major_step
         angle = layout.knob_angle(value, minimum, maximum)
         major = value % major_step == 0
         outer = TICK_MAJOR_OUTER if major else TICK_OUTER
-        canvas.line([layout.polar(centre, TICK_INNER, angle), layout.polar(centre, outer, angle)], 2.0 if major else 1.3)
+        tick = [layout.polar(centre, TICK_INNER, angle), layout.polar(centre, outer, angle)]
+        canvas.line(tick, 2.0 if major else 1.3)
     canvas.arc(centre, TICK_INNER, layout.KNOB_START_ANGLE, layout.KNOB_END_ANGLE, 1.1)
     gap = COMP_NUMBER_GAP if name == "COMP" else NUMBER_GAP
     face = raster.font(NUMBER_FONT, NUMBER_SIZE)

@@ -27,7 +27,8 @@ def render(front_rgb_bytes, selector_rgba_bytes, path):
     # The selector picture where the editor draws it, to judge its size against its legend.
     scale, (left, top) = layout.selector_placement()
     iw, ih = layout.SELECTOR_IMAGE_SIZE
-    selector = Image.fromarray(selector_rgba_bytes, "RGBA").resize((round(iw * scale), round(ih * scale)), Image.LANCZOS)
+    selector = Image.fromarray(selector_rgba_bytes, "RGBA")
+    selector = selector.resize((round(iw * scale), round(ih * scale)), Image.LANCZOS)
     image.alpha_composite(selector, (round(left), round(top)))
     image = image.convert("RGB")
     draw = ImageDraw.Draw(image)
@@ -36,7 +37,8 @@ def render(front_rgb_bytes, selector_rgba_bytes, path):
         _rect(draw, (centre[0] - 70, centre[1] - 70, 140, 140), cyan)
         _circle(draw, centre, layout.KNOB_CAP_RADIUS, cyan)
         _cross(draw, centre, cyan)
-        for angle in (layout.KNOB_START_ANGLE, layout.KNOB_END_ANGLE, (layout.KNOB_START_ANGLE + layout.KNOB_END_ANGLE) / 2):
+        middle = (layout.KNOB_START_ANGLE + layout.KNOB_END_ANGLE) / 2
+        for angle in (layout.KNOB_START_ANGLE, middle, layout.KNOB_END_ANGLE):
             draw.line([centre, layout.polar(centre, 1.06 * layout.KNOB_CAP_RADIUS, angle)], fill=cyan)
     for bounds in layout.LEVEL_METERS:
         _rect(draw, bounds, yellow)

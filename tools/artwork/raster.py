@@ -70,6 +70,15 @@ def smoothstep(edge0, edge1, x):
     return t * t * (3.0 - 2.0 * t)
 
 
+def rounded_box_distance(x, y, rect, radius):
+    """Signed distance from a rounded rectangle (x, y, w, h): negative inside."""
+    rx, ry, rw, rh = rect
+    qx = np.abs(x - rx - rw / 2) - (rw / 2 - radius)
+    qy = np.abs(y - ry - rh / 2) - (rh / 2 - radius)
+    corner = np.sqrt(np.maximum(qx, 0) ** 2 + np.maximum(qy, 0) ** 2)
+    return corner + np.minimum(np.maximum(qx, qy), 0) - radius
+
+
 def lerp(a, b, t):
     return a + (b - a) * t
 
@@ -120,7 +129,8 @@ class MaskCanvas:
             x += advance + tracking * self.factor
 
     def line(self, points, width, fill=255):
-        self.draw.line([self.point(p) for p in points], fill=fill, width=max(1, int(round(width * self.factor))), joint="curve")
+        pixels = max(1, int(round(width * self.factor)))
+        self.draw.line([self.point(p) for p in points], fill=fill, width=pixels, joint="curve")
         radius = width * self.factor / 2
         for end in (points[0], points[-1]):
             x, y = self.point(end)
@@ -129,13 +139,15 @@ class MaskCanvas:
     def ellipse(self, centre, rx, ry=None, fill=255):
         ry = rx if ry is None else ry
         x, y = self.point(centre)
-        self.draw.ellipse([x - rx * self.factor, y - ry * self.factor, x + rx * self.factor, y + ry * self.factor], fill=fill)
+        rx, ry = rx * self.factor, ry * self.factor
+        self.draw.ellipse([x - rx, y - ry, x + rx, y + ry], fill=fill)
 
     def rounded_rect(self, rect, radius, fill=255, outline_width=0):
         x, y, w, h = rect
         box = self.box(x, y, x + w, y + h)
         if outline_width > 0:
-            self.draw.rounded_rectangle(box, radius * self.factor, outline=fill, width=int(round(outline_width * self.factor)))
+            pixels = int(round(outline_width * self.factor))
+            self.draw.rounded_rectangle(box, radius * self.factor, outline=fill, width=pixels)
         else:
             self.draw.rounded_rectangle(box, radius * self.factor, fill=fill)
 

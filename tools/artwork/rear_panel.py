@@ -52,9 +52,7 @@ def _plate(colour, rng):
     height, width = colour.shape[:2]
     x, y = raster.grid((width, height), 1.0)
     px, py, pw, ph = PLATE
-    qx = np.abs(x - px - pw / 2) - (pw / 2 - PLATE_RADIUS)
-    qy = np.abs(y - py - ph / 2) - (ph / 2 - PLATE_RADIUS)
-    outside = np.sqrt(np.maximum(qx, 0) ** 2 + np.maximum(qy, 0) ** 2) + np.minimum(np.maximum(qx, qy), 0) - PLATE_RADIUS
+    outside = raster.rounded_box_distance(x, y, PLATE, PLATE_RADIUS)
     inside = np.clip(0.5 - outside, 0, 1)
 
     shadow = raster.blur(np.roll(np.roll(inside, 5, axis=0), 3, axis=1), 5.0)
@@ -109,7 +107,7 @@ def render():
     colour = finish.print_ink(colour, _plate_print(), rng)
     colour = _serial(colour)
     w, h = layout.PANEL_SIZE
-    corners = [(SCREW_INSET, SCREW_INSET), (w - SCREW_INSET, SCREW_INSET), (SCREW_INSET, h - SCREW_INSET), (w - SCREW_INSET, h - SCREW_INSET)]
+    corners = [(x, y) for y in (SCREW_INSET, h - SCREW_INSET) for x in (SCREW_INSET, w - SCREW_INSET)]
     for corner, slot_angle in zip(corners, (0.35, 1.1, 0.8, 0.15)):
         colour = _screw(colour, corner, slot_angle)
     colour = finish.panel_edge(finish.light(colour, rng, key=(0.38, 0.25), sheen=0.06, relief=relief))

@@ -47,11 +47,14 @@ def render(angle):
     # Chrome skirt: a bright and a dark reflection band around it, fine knurling,
     # the outer edge rolling away into darkness.
     ring = np.clip((d - CAP_RADIUS) / (SKIRT_RADIUS - CAP_RADIUS), 0.0, 1.0)
-    reflection = 0.42 + 0.34 * towards_light + 0.22 * np.cos(2 * (phi - LIGHT_ANGLE) + 0.5) + 0.07 * np.cos(5 * phi + 1.3)
+    reflection = 0.42 + 0.34 * towards_light + 0.22 * np.cos(2 * (phi - LIGHT_ANGLE) + 0.5)
+    reflection += 0.07 * np.cos(5 * phi + 1.3)
     glint_angle = np.angle(np.exp(1j * (phi - LIGHT_ANGLE)))
-    reflection += 0.55 * np.exp(-((glint_angle / 0.22) ** 2)) + 0.25 * np.exp(-(((np.abs(glint_angle) - np.pi) / 0.25) ** 2))
+    reflection += 0.55 * np.exp(-((glint_angle / 0.22) ** 2))
+    reflection += 0.25 * np.exp(-(((np.abs(glint_angle) - np.pi) / 0.25) ** 2))
     knurl = 0.88 + 0.12 * np.sign(np.sin(phi * 120)) * raster.smoothstep(0.15, 0.35, ring)
-    roll = 1.0 - 0.55 * raster.smoothstep(0.65, 1.0, ring) + 0.25 * np.exp(-(((ring - 0.08) / 0.06) ** 2)) * (0.5 + 0.5 * towards_light)
+    inner_lip = np.exp(-(((ring - 0.08) / 0.06) ** 2)) * (0.5 + 0.5 * towards_light)
+    roll = 1.0 - 0.55 * raster.smoothstep(0.65, 1.0, ring) + 0.25 * inner_lip
     chrome = np.clip(reflection * knurl * roll, 0.02, 1.0)
     skirt_colour = chrome[..., None] * np.array([0.93, 0.94, 0.96], np.float32)
 

@@ -23,12 +23,8 @@ def _rect_grid():
 
 
 def _rounded_box(x, y, rect, radius):
-    """Coverage of a rounded rectangle, smooth over about one supersampled pixel."""
-    rx, ry, rw, rh = rect
-    cx, cy = rx + rw / 2, ry + rh / 2
-    qx = np.abs(x - cx) - (rw / 2 - radius)
-    qy = np.abs(y - cy) - (rh / 2 - radius)
-    outside = np.sqrt(np.maximum(qx, 0) ** 2 + np.maximum(qy, 0) ** 2) + np.minimum(np.maximum(qx, qy), 0) - radius
+    """Coverage of a rounded rectangle, smooth over about one supersampled pixel, and its distance."""
+    outside = raster.rounded_box_distance(x, y, rect, radius)
     return np.clip(0.5 - outside * SUPERSAMPLE, 0.0, 1.0), outside
 
 
@@ -95,7 +91,8 @@ def _heater_light(x, y, window, strength, offset):
     """
     wx, wy, ww, wh = window
     cx = wx + ww / 2 + offset
-    core = np.exp(-((x - cx) / 1.1) ** 2) * raster.smoothstep(wy + 50, wy + 58, y) * (1 - raster.smoothstep(wy + 104, wy + 112, y))
+    along = raster.smoothstep(wy + 50, wy + 58, y) * (1 - raster.smoothstep(wy + 104, wy + 112, y))
+    core = np.exp(-(((x - cx) / 1.1) ** 2)) * along
     ends = _gauss(x, y, cx, wy + 45, 6, 3.2) + _gauss(x, y, cx, wy + 114, 6, 3.2)
     cloud = _gauss(x, y, cx, wy + 79, 14, 42)
     dome = _gauss(x, y, cx, wy + 24, 12, 14)

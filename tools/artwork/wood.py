@@ -71,7 +71,8 @@ def albedo(seed, size_px, supersample, log):
     colour = raster.lerp(colour, STREAK, (streaks * 0.55)[..., None])
 
     # Fibres: fine noise stretched along the board.
-    fibres = raster.resize(rng.normal(0, 1, (height, width // 24)).astype(np.float32), size, resample=raster.Image.BILINEAR)
+    fibre_seeds = rng.normal(0, 1, (height, width // 24)).astype(np.float32)
+    fibres = raster.resize(fibre_seeds, size, resample=raster.Image.BILINEAR)
     fibres = raster.blur(fibres, 0.0, 0.6 * supersample)
     colour = colour * (1.0 + 0.06 * fibres[..., None])
 
