@@ -93,16 +93,18 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     const auto inDb = inGainDb.skip (numSamples);
     const auto outDb = outGainDb.skip (numSamples);
-    cuerpoDb.skip (numSamples);
-    maderaDb.skip (numSamples);
-    focoDb.skip (numSamples);
-    brilloDb.skip (numSamples);
+    const ChainSettings settings { cuerpoDb.skip (numSamples), maderaDb.skip (numSamples),
+                                   focoDb.skip (numSamples),   brilloDb.skip (numSamples),
+                                   readChoice (raw.inputSource), readChoice (raw.hpfState),
+                                   readChoice (raw.lpfState) };
 
     const auto inGain = decibelsToLinear (inDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
     lastInGain = inGain;
 
     inputFollower.process (buffer);
+
+    processToneChain (buffer, numChannels, numSamples, settings);
 
     const auto outGain = decibelsToLinear (outDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);

@@ -6,6 +6,68 @@
 namespace
 {
 float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
+
+/** LINE 1: a pickup that wants body and less boxiness. */
+void writeLine1Voicing (LineInputEqChain& chain)
+{
+    chain.band0Enabled = true;
+    chain.band0Hz = 150.0f;
+    chain.band0Q = 0.7071f;
+    chain.band0GainDb = 3.0f;
+    chain.band1Hz = 350.0f;
+    chain.band1Q = 1.0f;
+    chain.band1GainDb = -7.0f;
+    chain.band2Hz = 1000.0f;
+    chain.band2Q = 1.0f;
+    chain.band2GainDb = -3.0f;
+    chain.band4Hz = 3121.0f;
+    chain.band4Q = 1.0f;
+    chain.band4BaseGainDb = -1.0f;
+    chain.band4MaxCutDb = 6.0f;
+    chain.outputGainDb = 2.0f;
+    chain.hpfHz = 80.0f;
+    chain.hpfOrder = 3;
+    chain.lpfHz = 10000.0f;
+    chain.lpfOrder = 2;
+}
+
+/** LINE 2: a brighter, thinner pickup that needs its low mids carved harder. */
+void writeLine2Voicing (LineInputEqChain& chain)
+{
+    chain.band1Hz = 120.0f;
+    chain.band1Q = 2.0f;
+    chain.band1GainDb = 6.0f;
+    chain.band2Hz = 300.0f;
+    chain.band2Q = 0.75f;
+    chain.band2GainDb = -12.0f;
+    chain.band3Enabled = true;
+    chain.band3Hz = 1000.0f;
+    chain.band3Q = 1.0f;
+    chain.band3GainDb = -9.0f;
+    chain.band4Hz = 3121.0f;
+    chain.band4Q = 1.0f;
+    chain.band4BaseGainDb = -1.0f;
+    chain.band4MaxCutDb = 6.0f;
+    chain.outputGainDb = 6.0f;
+    chain.hpfHz = 75.0f;
+    chain.hpfOrder = 4;
+    chain.lpfHz = 12000.0f;
+    chain.lpfOrder = 2;
+}
+
+struct FilterRow
+{
+    FixedSlopeFilter::Kind kind;
+    float cutoffHz;
+    int order;
+};
+
+constexpr FilterRow highPassRows[3] { { FixedSlopeFilter::Kind::HighPass, 125.0f, 1 },
+                                      { FixedSlopeFilter::Kind::HighPass, 80.0f, 3 },
+                                      { FixedSlopeFilter::Kind::HighPass, 50.0f, 3 } };
+constexpr FilterRow lowPassRows[3] { { FixedSlopeFilter::Kind::LowPass, 8000.0f, 2 },
+                                     { FixedSlopeFilter::Kind::LowPass, 12000.0f, 3 },
+                                     { FixedSlopeFilter::Kind::LowPass, 16000.0f, 3 } };
 } // namespace
 
 AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
@@ -28,6 +90,9 @@ AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
     raw.brillo = apvts.getRawParameterValue (id::brillo);
     raw.compresor = apvts.getRawParameterValue (id::compresor);
     raw.compRouting = apvts.getRawParameterValue (id::compRouting);
+
+    writeLine1Voicing (line1Chain);
+    writeLine2Voicing (line2Chain);
 }
 
 AmbrelAcousticAudioProcessor::~AmbrelAcousticAudioProcessor() = default;
@@ -76,10 +141,29 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
         smoother->reset (gainSteps);
     snapDecibelSmoothers();
 
+    saturationOversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+        static_cast<size_t> (numChannels), 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    saturationOversampler->initProcessing (static_cast<size_t> (maxBlockSize));
+
+    for (auto& blocker : dcBlockers)
+        blocker.prepare (fs);
+
+    line1Chain.prepare (fs);
+    line2Chain.prepare (fs);
+
+    for (int i = 0; i < 3; ++i)
+        hpfBank[i].prepare (fs, highPassRows[i].kind, highPassRows[i].cutoffHz, highPassRows[i].order);
+    for (int i = 0; i < 3; ++i)
+        lpfBank[i].prepare (fs, lowPassRows[i].kind, lowPassRows[i].cutoffHz, lowPassRows[i].order);
+
+    prepareToneStage (fs);
     lastInGain = decibelsToLinear (read (raw.inGain));
     lastOutGain = decibelsToLinear (read (raw.outGain));
 
-    const auto latency = 0;
+    compressor.prepare (fs, numChannels, maxBlockSize);
+
+    const auto latency = juce::roundToInt (saturationOversampler->getLatencyInSamples()
+                                           + compressor.getLatencyInSamples());
     dryDelaySamples = latency;
     if (latency != getLatencySamples())
         setLatencySamples (latency);
@@ -96,14 +180,40 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     bypassMix.setCurrentAndTargetValue (read (raw.bypass) > 0.5f ? 1.0f : 0.0f);
     wasFullyBypassed = false;
 
+    const auto fadeLength = juce::jmax (1, juce::roundToInt (SelectorFade::fadeSeconds * fs));
+    for (auto* selector : { &inputSelector, &hpfSelector, &lpfSelector })
+    {
+        selector->length = fadeLength;
+        selector->remaining = 0;
+    }
+
+    scratch.setSize (numChannels, maxBlockSize, false, false, true);
+    scratch.clear();
+
     snapParametersToCurrent();
 
     preparedChannels = numChannels;
 }
 
-void AmbrelAcousticAudioProcessor::releaseResources() {}
+void AmbrelAcousticAudioProcessor::releaseResources()
+{
+    if (saturationOversampler != nullptr)
+        saturationOversampler->reset();
+}
 
-void AmbrelAcousticAudioProcessor::resetDspState() noexcept {}
+void AmbrelAcousticAudioProcessor::resetDspState() noexcept
+{
+    line1Chain.reset();
+    line2Chain.reset();
+
+    for (auto& filter : hpfBank)
+        filter.reset();
+    for (auto& filter : lpfBank)
+        filter.reset();
+
+    resetToneChain();
+    compressor.reset();
+}
 
 void AmbrelAcousticAudioProcessor::snapDecibelSmoothers() noexcept
 {
@@ -120,6 +230,13 @@ void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
     snapDecibelSmoothers();
     lastInGain = decibelsToLinear (read (raw.inGain));
     lastOutGain = decibelsToLinear (read (raw.outGain));
+    snapToneChain();
+}
+
+int AmbrelAcousticAudioProcessor::readChoice (const std::atomic<float>* value) noexcept
+{
+    // Halves go to the even neighbour, as the default rounding mode does.
+    return juce::jlimit (0, 2, static_cast<int> (std::nearbyint (read (value))));
 }
 
 void AmbrelAcousticAudioProcessor::reset()

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "../dsp/AutoThresholdDynamicBand.h"
+#include "../dsp/FixedSlopeFilter.h"
+#include "../dsp/LineInputEqChain.h"
 #include "../dsp/RmsClipFollower.h"
 #include "../dsp/SingleKnobCompressor.h"
+#include "../dsp/SvfEqBand.h"
+#include "BrilloShelf.h"
+#include "DcBlocker.h"
+#include "SelectorFade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
-/** The ORU Ambrel Acoustic channel: parameters, lifecycle, block processing and saved state. */
+/** The ORU Ambrel Acoustic channel: parameters, lifecycle, block processing, saved state
+    and the tone and saturation chain. */
 class AmbrelAcousticAudioProcessor final : public juce::AudioProcessor
 {
 public:
@@ -57,8 +67,6 @@ public:
     int getMaxBlockSize() const noexcept { return maxBlockSize; }
     int getDryDelaySamples() const noexcept { return dryDelaySamples; }
 
-    juce::AudioProcessorValueTreeState apvts;
-
 private:
     struct RawParameters
     {
@@ -76,18 +84,51 @@ private:
         std::atomic<float>* compRouting = nullptr;
     };
 
-    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    /** Sub-block values that the tone and saturation chain takes from the frame. */
+    struct ChainSettings
+    {
+        float cuerpoDb, maderaDb, focoDb, brilloDb;
+        int inputChoice, hpfChoice, lpfChoice;
+    };
 
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using SidechainFilter = juce::dsp::StateVariableTPTFilter<float>;
+
+    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
+    static int readChoice (const std::atomic<float>* value) noexcept;
+
+    // Frame around the chain.
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
     void writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void snapDecibelSmoothers() noexcept;
-
-    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
     static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                      float startGain, float endGain) noexcept;
 
+    // The tone and saturation chain.
+    void prepareToneStage (double sampleRate);
+    void resetToneChain() noexcept;
+    void snapToneChain() noexcept;
+    void processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                           const ChainSettings& settings) noexcept;
+
+    template <typename RunPath, typename OnSwitch>
+    void runSwitchedStage (SelectorFade& fade, int choice, juce::AudioBuffer<float>& buffer, int numChannels,
+                           int numSamples, RunPath&& runPath, OnSwitch&& onSwitch) noexcept;
+    void runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
+                                int numSamples) noexcept;
+    void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float cuerpoDb) noexcept;
+    void runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float maderaDb) noexcept;
+    void runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float focoDb,
+                           float brilloDb) noexcept;
+
+public:
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
     RawParameters raw;
     double currentSampleRate = fallbackSampleRate;
 
@@ -95,6 +136,8 @@ public:
     RmsClipFollower inputFollower, outputFollower;
 
 private:
+    std::unique_ptr<juce::dsp::Oversampling<float>> saturationOversampler;
+    DcBlocker dcBlockers[2];
     int dryDelaySamples = 0;
     int preparedChannels = 0;
 
@@ -108,8 +151,25 @@ private:
     LinearSmoother bypassMix { 0.0f };
     bool wasFullyBypassed = false;
 
-    LinearSmoother inGainDb { 0.0f }, outGainDb { 0.0f }, cuerpoDb { 0.0f }, maderaDb { 0.0f },
-        focoDb { 0.0f }, brilloDb { 0.0f };
+    float prevCuerpoDb = 0.0f, prevFocoDb = 0.0f, prevFocoTrimDb = 0.0f, prevBrilloTrimDb = 0.0f, prevMaderaDb = 0.0f;
+    bool cuerpoActive = true, focoActive = true, brilloActive = true, maderaActive = true;
+    float prevBrilloDb = 0.0f;
+
+    SelectorFade inputSelector, hpfSelector, lpfSelector;
+    juce::AudioBuffer<float> scratch;
+
+    LinearSmoother inGainDb { 0.0f }, outGainDb { 0.0f }, cuerpoDb { 0.0f }, maderaDb { 0.0f }, focoDb { 0.0f },
+        brilloDb { 0.0f };
+
+    LineInputEqChain line1Chain, line2Chain;
+    FixedSlopeFilter hpfBank[3], lpfBank[3];
+
+    SvfEqBand cuerpoBands[2], maderaBands[2], maderaLowTrimBands[2], maderaHighTrimBands[2];
+    SidechainFilter maderaSidechain[2];
+    AutoThresholdDynamicBand maderaDynamics;
+    SvfEqBand focoBands[2], focoTrimBands[2];
+    BrilloShelf brilloShelf;
+    SvfEqBand brilloTrimBands[2];
 
     float lastInGain = 1.0f, lastOutGain = 1.0f;
 

@@ -164,7 +164,7 @@ TEST (BlockProcessing, NonFiniteInputSilencesTheSubBlockAndProcessingRecovers)
     constexpr int blockSize = 128;
     const auto input = testSignal (1280);
 
-    for (const auto poison : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e6f })
+    for (const auto poison : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
         auto poisoned = multichannel (input, 2);
         for (int i = 256; i < 384; ++i)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+/** The always-on asymmetric soft saturator, applied at four times the sample rate. */
+namespace Saturator
+{
+/** Negative half-waves get 1.3 times the gain of positive ones, plus a second-order term:
+    even harmonics, and an offset that the DC blocker removes. Written so that a NaN stays
+    NaN: the safety check downstream must see it. */
+inline float shape (float x) noexcept
+{
+    const auto x1 = x > 0.0f ? x : 1.3f * x;
+    const auto x2 = x1 < -3.3333f ? -3.3333f : x1;
+    const auto x3 = x2 + 0.15f * x2 * x2;
+    const auto x4 = x3 < -4.97f ? -4.97f : (x3 > 4.97f ? 4.97f : x3);
+    return juce::dsp::FastMathApproximations::tanh (x4);
+}
+} // namespace Saturator

@@ -1,0 +1,393 @@
+#include "PluginProcessor.h"
+#include "Saturator.h"
+
+namespace
+{
+constexpr float idleThresholdDb = 0.001f;
+
+bool isIdle (float previousDb, float newDb) noexcept
+{
+    return std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
+}
+
+/** Value of a per-sample ramp at sample i: the last sample of the sub-block reaches the new value. */
+float rampAt (float previous, float next, int i, int numSamples) noexcept
+{
+    return previous + static_cast<float> (i + 1) * (next - previous) / static_cast<float> (numSamples);
+}
+
+// The companion cuts that keep a boost from piling up next to its band.
+float maderaTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.5f : 0.0f; }
+float focoTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.0f : 0.0f; }
+float brilloTrimDb (float db) noexcept { return db > 0.0f ? db / 15.0f * -3.0f : 0.0f; }
+
+void setupPair (SvfEqBand (&bands)[2], double sampleRate, float frequencyHz, float q)
+{
+    for (auto& band : bands)
+        band.setup (sampleRate, frequencyHz, q, SvfEqBand::Type::Bell);
+}
+
+void resetPair (SvfEqBand (&bands)[2]) noexcept
+{
+    for (auto& band : bands)
+        band.reset();
+}
+} // namespace
+
+//==============================================================================
+void AmbrelAcousticAudioProcessor::prepareToneStage (double sampleRate)
+{
+    setupPair (cuerpoBands, sampleRate, 120.0f, 0.92f);
+    setupPair (maderaBands, sampleRate, 400.0f, 0.92f);
+    setupPair (maderaLowTrimBands, sampleRate, 150.0f, 0.92f);
+    setupPair (maderaHighTrimBands, sampleRate, 990.0f, 0.92f);
+
+    for (auto& filter : maderaSidechain)
+    {
+        filter.prepare ({ sampleRate, 1, 1 });
+        filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass);
+        filter.setCutoffFrequency (400.0f);
+        filter.setResonance (1.5f);
+    }
+
+    maderaDynamics.prepare (sampleRate, 0.03, 0.3, 0.0113);
+
+    setupPair (focoBands, sampleRate, 4000.0f, 1.41f);
+    setupPair (focoTrimBands, sampleRate, 8800.0f, 0.44f);
+    brilloShelf.prepare (sampleRate, read (raw.brillo));
+    setupPair (brilloTrimBands, sampleRate, 6600.0f, 0.92f);
+}
+
+void AmbrelAcousticAudioProcessor::resetToneChain() noexcept
+{
+    for (auto* bands : { &cuerpoBands, &maderaBands, &maderaLowTrimBands, &maderaHighTrimBands, &focoBands,
+                         &focoTrimBands, &brilloTrimBands })
+        resetPair (*bands);
+
+    for (auto& filter : maderaSidechain)
+        filter.reset();
+
+    maderaDynamics.reset();
+    brilloShelf.clearState();
+
+    if (saturationOversampler != nullptr)
+        saturationOversampler->reset();
+
+    for (auto& blocker : dcBlockers)
+        blocker.reset();
+
+    cuerpoActive = focoActive = brilloActive = maderaActive = true;
+}
+
+void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
+{
+    prevCuerpoDb = read (raw.cuerpo);
+    prevMaderaDb = read (raw.madera);
+    prevFocoDb = read (raw.foco);
+    prevBrilloDb = read (raw.brillo);
+    prevFocoTrimDb = focoTrimDb (prevFocoDb);
+    prevBrilloTrimDb = brilloTrimDb (prevBrilloDb);
+    brilloShelf.coefficients = brilloShelf.design (prevBrilloDb);
+
+    const std::pair<SelectorFade*, const std::atomic<float>*> selectors[] {
+        { &inputSelector, raw.inputSource }, { &hpfSelector, raw.hpfState }, { &lpfSelector, raw.lpfState }
+    };
+
+    for (auto [fade, parameter] : selectors)
+    {
+        fade->current = fade->previous = readChoice (parameter);
+        fade->remaining = 0;
+    }
+}
+
+//==============================================================================
+void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                     int numSamples, const ChainSettings& settings) noexcept
+{
+    runSwitchedStage (
+        inputSelector, settings.inputChoice, buffer, numChannels, numSamples,
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
+            runInputVoicing (choice, target, numChannels, numSamples);
+        },
+        [this] (int choice) {
+            if (choice == 1)
+                line1Chain.reset();
+            else if (choice == 2)
+                line2Chain.reset();
+        });
+
+    runSwitchedStage (
+        hpfSelector, settings.hpfChoice, buffer, numChannels, numSamples,
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
+            runFilterStage (hpfBank[choice], target, numChannels, numSamples);
+        },
+        [this] (int choice) { hpfBank[choice].reset(); });
+
+    runSwitchedStage (
+        lpfSelector, settings.lpfChoice, buffer, numChannels, numSamples,
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
+            runFilterStage (lpfBank[choice], target, numChannels, numSamples);
+        },
+        [this] (int choice) { lpfBank[choice].reset(); });
+
+    saturate (buffer, numChannels, numSamples);
+
+    const auto compressorFirst = static_cast<int> (read (raw.compRouting)) == 0;
+    if (compressorFirst)
+        compressor.processBlock (buffer, read (raw.compresor));
+
+    runCuerpo (buffer, numChannels, numSamples, settings.cuerpoDb);
+    runMadera (buffer, numChannels, numSamples, settings.maderaDb);
+    runFocoAndBrillo (buffer, numChannels, numSamples, settings.focoDb, settings.brilloDb);
+
+    if (! compressorFirst)
+        compressor.processBlock (buffer, read (raw.compresor));
+}
+
+template <typename RunPath, typename OnSwitch>
+void AmbrelAcousticAudioProcessor::runSwitchedStage (SelectorFade& fade, int choice, juce::AudioBuffer<float>& buffer,
+                                                     int numChannels, int numSamples, RunPath&& runPath,
+                                                     OnSwitch&& onSwitch) noexcept
+{
+    if (choice != fade.current)
+    {
+        // A change during a fade starts over from the choice that was fading in.
+        fade.previous = fade.current;
+        fade.current = choice;
+        fade.remaining = fade.length;
+        onSwitch (choice);
+    }
+
+    if (fade.remaining <= 0 || scratch.getNumChannels() < numChannels || scratch.getNumSamples() < numSamples)
+    {
+        fade.remaining = 0;
+        runPath (fade.current, buffer);
+        return;
+    }
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        if (buffer.hasBeenCleared())
+            scratch.clear (ch, 0, numSamples);
+        else
+            scratch.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+    }
+
+    runPath (fade.previous, scratch);
+    runPath (fade.current, buffer);
+
+    const auto length = static_cast<float> (fade.length);
+    const auto alreadyFaded = fade.length - fade.remaining + 1;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* oldPath = scratch.getReadPointer (ch);
+        auto* out = buffer.getWritePointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = juce::jmin (1.0f, static_cast<float> (alreadyFaded + i) / length);
+            out[i] = oldPath[i] + (out[i] - oldPath[i]) * w;
+        }
+    }
+
+    fade.remaining = juce::jmax (0, fade.remaining - numSamples);
+}
+
+void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels,
+                                                    int numSamples) noexcept
+{
+    if (choice == 1)
+        line1Chain.processBlock (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+    else if (choice == 2)
+        line2Chain.processBlock (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+}
+
+void AmbrelAcousticAudioProcessor::runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer,
+                                                   int numChannels, int numSamples) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = filter.processSample (ch, samples[i]);
+    }
+}
+
+void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
+{
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
+                                        static_cast<size_t> (numSamples));
+    auto oversampled = saturationOversampler->processSamplesUp (block);
+
+    for (size_t ch = 0; ch < oversampled.getNumChannels(); ++ch)
+    {
+        auto* samples = oversampled.getChannelPointer (ch);
+        for (size_t i = 0; i < oversampled.getNumSamples(); ++i)
+            samples[i] = Saturator::shape (samples[i]);
+    }
+
+    saturationOversampler->processSamplesDown (block);
+
+    for (int ch = 0; ch < juce::jmin (numChannels, 2); ++ch)
+    {
+        auto& blocker = dcBlockers[ch];
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = blocker.process (samples[i]);
+    }
+}
+
+//==============================================================================
+void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                              float cuerpoDbNow) noexcept
+{
+    if (isIdle (prevCuerpoDb, cuerpoDbNow))
+    {
+        if (cuerpoActive)
+        {
+            resetPair (cuerpoBands);
+            cuerpoActive = false;
+        }
+        return;
+    }
+
+    cuerpoActive = true;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto& band = cuerpoBands[ch];
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = band.processSample (samples[i], rampAt (prevCuerpoDb, cuerpoDbNow, i, numSamples));
+    }
+
+    prevCuerpoDb = cuerpoDbNow;
+}
+
+void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                              float maderaDbNow) noexcept
+{
+    if (isIdle (prevMaderaDb, maderaDbNow))
+    {
+        if (maderaActive)
+        {
+            resetPair (maderaBands);
+            resetPair (maderaLowTrimBands);
+            resetPair (maderaHighTrimBands);
+            for (auto& filter : maderaSidechain)
+                filter.reset();
+            maderaActive = false;
+        }
+        prevMaderaDb = maderaDbNow;
+        return;
+    }
+
+    maderaActive = true;
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    // Frame by frame: the side chain takes one value per frame from both channels.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto d = rampAt (prevMaderaDb, maderaDbNow, i, numSamples);
+        const auto trim = maderaTrimDb (d);
+
+        auto sidechain = maderaSidechain[0].processSample (0, channels[0][i]);
+        if (numChannels > 1)
+            sidechain = (sidechain + maderaSidechain[1].processSample (0, channels[1][i])) * 0.5f;
+
+        // The dynamic band only ever pulls a boost back towards 0 dB.
+        const auto dynamicDb = d > 0.0f ? maderaDynamics.processSidechainSample (sidechain, d) : 0.0f;
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto y = maderaBands[ch].processSample (channels[ch][i], d + dynamicDb);
+            y = maderaLowTrimBands[ch].processSample (y, trim);
+            channels[ch][i] = maderaHighTrimBands[ch].processSample (y, trim);
+        }
+    }
+
+    prevMaderaDb = maderaDbNow;
+}
+
+void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                     int numSamples, float focoDbNow, float brilloDbNow) noexcept
+{
+    const auto newShelf = brilloShelf.design (brilloDbNow);
+    const auto focoTrimNow = focoTrimDb (focoDbNow);
+    const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
+
+    const auto focoOn = ! isIdle (prevFocoDb, focoDbNow);
+    if (! focoOn && focoActive)
+    {
+        resetPair (focoBands);
+        resetPair (focoTrimBands);
+        focoActive = false;
+    }
+    else if (focoOn)
+    {
+        focoActive = true;
+    }
+
+    const auto brilloOn = ! isIdle (prevBrilloDb, brilloDbNow);
+    if (! brilloOn && brilloActive)
+    {
+        brilloShelf.clearState();
+        resetPair (brilloTrimBands);
+        brilloActive = false;
+    }
+    else if (brilloOn)
+    {
+        brilloActive = true;
+    }
+
+    if (focoOn || brilloOn)
+    {
+        const auto& from = brilloShelf.coefficients;
+        const auto steps = static_cast<float> (numSamples);
+        const BrilloShelf::Coefficients step { (newShelf.b0 - from.b0) / steps, (newShelf.b1 - from.b1) / steps,
+                                               (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
+                                               (newShelf.a2 - from.a2) / steps };
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* samples = buffer.getWritePointer (ch);
+            auto c = from;
+            auto& z1 = brilloShelf.z1[ch];
+            auto& z2 = brilloShelf.z2[ch];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto y = samples[i];
+
+                if (focoOn)
+                {
+                    y = focoBands[ch].processSample (y, rampAt (prevFocoDb, focoDbNow, i, numSamples));
+                    y = focoTrimBands[ch].processSample (y, rampAt (prevFocoTrimDb, focoTrimNow, i, numSamples));
+                }
+
+                if (brilloOn)
+                {
+                    const auto out = c.b0 * y + z1;
+                    z1 = c.b1 * y - c.a1 * out + z2;
+                    z2 = c.b2 * y - c.a2 * out;
+                    y = brilloTrimBands[ch].processSample (out, rampAt (prevBrilloTrimDb, brilloTrimNow, i, numSamples));
+                }
+
+                samples[i] = y;
+
+                c.b0 += step.b0;
+                c.b1 += step.b1;
+                c.b2 += step.b2;
+                c.a1 += step.a1;
+                c.a2 += step.a2;
+            }
+        }
+    }
+
+    brilloShelf.coefficients = newShelf;
+    prevFocoDb = focoDbNow;
+    prevFocoTrimDb = focoTrimNow;
+    prevBrilloTrimDb = brilloTrimNow;
+    prevBrilloDb = brilloDbNow;
+}
