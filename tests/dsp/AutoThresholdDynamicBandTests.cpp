@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -114,6 +115,15 @@ TEST_F (AutoThresholdDynamicBandTest, SilenceGivesNoCut)
 {
     for (auto offset : run (std::vector<float> (48000, 0.0f), 6.0f))
         ASSERT_EQ (offset, 0.0f);
+}
+
+TEST_F (AutoThresholdDynamicBandTest, NonFiniteSidechainIsClearedByReset)
+{
+    run ({ std::nanf (""), std::numeric_limits<float>::infinity() }, 6.0f);
+    band.reset();
+
+    for (auto offset : run (test_signals::sine (1000.0, fs, 4800, 0.1f), 6.0f))
+        ASSERT_TRUE (offset <= 0.0f && offset >= -6.0f);
 }
 
 TEST_F (AutoThresholdDynamicBandTest, ResetStartsTheThresholdAgain)

@@ -1,8 +1,11 @@
 #include "../../dsp/FixedSlopeFilter.h"
+#include "AllocationCounter.h"
 #include "SineResponse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -172,6 +175,41 @@ TEST (FixedSlopeFilter, ResetGivesTheSameResponseAsAFreshPrepare)
         for (int channel = 0; channel < 2; ++channel)
             EXPECT_EQ (impulseResponse (used, channel), impulseResponse (fresh, channel)) << "order " << order;
     }
+}
+
+TEST (FixedSlopeFilter, ProcessingAndResetNeverAllocate)
+{
+    // Every order change resizes the sections' state, which must happen while preparing.
+    FixedSlopeFilter filter;
+    const auto input = noise (512, 3);
+
+    for (auto order : { 1, 4, 2, 3, 1 })
+    {
+        filter.prepare (fs48k, Kind::LowPass, 2000.0f, order);
+
+        AllocationCounter allocations;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (auto x : input)
+                    filter.processSample (channel, x);
+            filter.reset();
+        }
+        EXPECT_EQ (allocations.count(), 0) << "order " << order;
+    }
+}
+
+TEST (FixedSlopeFilter, NonFiniteInputIsClearedByReset)
+{
+    FixedSlopeFilter filter;
+    filter.prepare (fs48k, Kind::HighPass, 80.0f, 3);
+    filter.processSample (0, std::numeric_limits<float>::quiet_NaN());
+    filter.processSample (1, std::numeric_limits<float>::infinity());
+    filter.reset();
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (auto x : impulseResponse (filter, channel))
+            ASSERT_TRUE (std::isfinite (x));
 }
 
 TEST (FixedSlopeFilter, PreparingAgainReplacesTheSlope)

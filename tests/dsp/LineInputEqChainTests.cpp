@@ -1,10 +1,12 @@
 #include "../../dsp/LineInputEqChain.h"
+#include "AllocationCounter.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -182,6 +184,32 @@ TEST_P (LineInputEqChainVoicing, ResetEqualsAFreshPreparation)
 
     const std::vector<std::vector<float>> input { noise (9600, 7, 0.5f), noise (9600, 8, 0.5f) };
     EXPECT_EQ (process (used, input), process (fresh, input));
+}
+
+TEST_P (LineInputEqChainVoicing, ProcessingAndResetNeverAllocate)
+{
+    auto chain = makeChain (6.0f);
+    std::vector<float> left (512, 0.25f), right (512, -0.25f);
+    float* channels[] { left.data(), right.data() };
+
+    AllocationCounter allocations;
+    chain.processBlock (channels, 2, 512);
+    chain.reset();
+    chain.processBlock (channels, 1, 512);
+    EXPECT_EQ (allocations.count(), 0);
+}
+
+TEST_P (LineInputEqChainVoicing, NonFiniteInputIsClearedByReset)
+{
+    auto chain = makeChain (6.0f);
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    process (chain, { std::vector<float> (64, nan), std::vector<float> (64, nan) });
+    chain.reset();
+
+    const auto output = process (chain, { noise (4800, 14, 0.5f), noise (4800, 15, 0.5f) });
+    for (const auto& channel : output)
+        for (auto sample : channel)
+            ASSERT_TRUE (std::isfinite (sample));
 }
 
 TEST_P (LineInputEqChainVoicing, BlockSizeDoesNotChangeTheOutput)

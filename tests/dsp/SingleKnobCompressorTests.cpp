@@ -1,10 +1,12 @@
 #include "../../dsp/SingleKnobCompressor.h"
+#include "AllocationCounter.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -141,6 +143,55 @@ TEST_P (SingleKnobCompressorTest, ReleaseStartsSlowlySpeedsUpAndSnapsToNoReducti
     for (auto r = reductions.begin() + burstBlocks + static_cast<long> (recovered * blocksPerSecond);
          r != reductions.end(); ++r)
         ASSERT_EQ (*r, 0.0f);
+}
+
+TEST_P (SingleKnobCompressorTest, OutputIsDelayedByTheReportedLatency)
+{
+    // At knob 0 a quiet low tone passes linearly; its phase delay is the oversampler's latency.
+    const auto frequencyHz = 100.0;
+    const auto input = test_signals::sine (frequencyHz, fs, 48000, 0.01f);
+    const auto output = process (compressor, channels (input), 0.0f).output[0];
+
+    const auto phaseOf = [&] (const std::vector<float>& signal)
+    {
+        double sinSum = 0.0, cosSum = 0.0;
+        for (size_t i = 24000; i < signal.size(); ++i)
+        {
+            const auto phase = 2.0 * M_PI * frequencyHz * static_cast<double> (i) / fs;
+            sinSum += signal[i] * std::sin (phase);
+            cosSum += signal[i] * std::cos (phase);
+        }
+        return std::atan2 (cosSum, sinSum);
+    };
+
+    const auto delaySamples = (phaseOf (input) - phaseOf (output)) / (2.0 * M_PI * frequencyHz) * fs;
+    EXPECT_GT (compressor.getLatencyInSamples(), 0.0f);
+    EXPECT_NEAR (delaySamples, compressor.getLatencyInSamples(), 0.05);
+}
+
+TEST_P (SingleKnobCompressorTest, ProcessingNeverAllocates)
+{
+    juce::AudioBuffer<float> buffer (GetParam(), 4 * blockSize), mono (1, blockSize);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.copyFrom (ch, 0, test_signals::sine (1000.0, fs, 4 * blockSize, 1.0f).data(), 4 * blockSize);
+
+    AllocationCounter allocations;
+    compressor.processBlock (buffer, 1.0f);
+    compressor.reset();
+    compressor.processBlock (mono, 0.5f);
+    EXPECT_EQ (allocations.count(), 0);
+}
+
+TEST_P (SingleKnobCompressorTest, NonFiniteInputIsClearedByReset)
+{
+    process (compressor, channels (std::vector<float> (blockSize, std::numeric_limits<float>::quiet_NaN())), 1.0f);
+    compressor.reset();
+
+    const auto run = process (compressor, channels (test_signals::sine (1000.0, fs, 4800, 0.5f)), 1.0f);
+    for (const auto& channel : run.output)
+        for (auto sample : channel)
+            ASSERT_TRUE (std::isfinite (sample));
+    EXPECT_TRUE (std::isfinite (run.reductionsDb.back()));
 }
 
 TEST_P (SingleKnobCompressorTest, ResetReturnsTheGainToUnity)

@@ -138,6 +138,17 @@ TEST (SvfEqBand, NanGainSpoilsOnlyItsOwnSample)
     }
 }
 
+TEST (SvfEqBand, NonFiniteInputIsClearedByReset)
+{
+    SvfEqBand band;
+    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.processSample (std::nanf (""), 6.0f);
+    band.reset();
+
+    for (auto x : test_signals::sine (1000.0, fs, 1000, 0.5f))
+        ASSERT_TRUE (std::isfinite (band.processSample (x, 6.0f)));
+}
+
 TEST (SvfEqBand, ResetEqualsAFreshSetup)
 {
     SvfEqBand used, fresh;
