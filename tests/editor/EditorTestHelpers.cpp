@@ -1,0 +1,127 @@
+#include "EditorTestHelpers.h"
+#include "MessageLoop.h"
+
+namespace editor_test
+{
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys modifiers,
+                             juce::Point<float> downPosition, bool wasDragged, int numberOfClicks)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &target,
+             &target,
+             now,
+             downPosition,
+             now,
+             numberOfClicks,
+             wasDragged };
+}
+
+juce::ModifierKeys leftButton() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
+
+juce::ModifierKeys rightButton() { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
+
+juce::ModifierKeys leftButtonWithCommand()
+{
+    return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+}
+
+void click (juce::Component& target, juce::Point<float> position)
+{
+    target.mouseDown (mouseEvent (target, position, leftButton(), position, false));
+    target.mouseUp (mouseEvent (target, position, juce::ModifierKeys(), position, false));
+}
+
+void drag (juce::Component& target, juce::Point<float> from, const std::vector<juce::Point<float>>& path,
+           juce::ModifierKeys modifiers)
+{
+    target.mouseDown (mouseEvent (target, from, modifiers, from, false));
+
+    for (const auto point : path)
+        target.mouseDrag (mouseEvent (target, point, modifiers, from, true));
+
+    const auto last = path.empty() ? from : path.back();
+    target.mouseUp (mouseEvent (target, last, juce::ModifierKeys(), from, ! path.empty()));
+}
+
+GestureCounter::GestureCounter (juce::AudioProcessorParameter& parameterToWatch) : parameter (parameterToWatch)
+{
+    parameter.addListener (this);
+}
+
+GestureCounter::~GestureCounter() { parameter.removeListener (this); }
+
+void GestureCounter::parameterValueChanged (int, float) { ++valueChanges; }
+
+void GestureCounter::parameterGestureChanged (int, bool gestureIsStarting) { ++(gestureIsStarting ? begins : ends); }
+
+juce::RangedAudioParameter& parameter (AmbrelAcousticAudioProcessor& processor, const char* parameterId)
+{
+    auto* found = processor.apvts.getParameter (parameterId);
+    jassert (found != nullptr);
+    return *found;
+}
+
+void setParameter (AmbrelAcousticAudioProcessor& processor, const char* parameterId, float value)
+{
+    auto& target = parameter (processor, parameterId);
+    target.setValueNotifyingHost (target.convertTo0to1 (value));
+}
+
+float parameterValue (AmbrelAcousticAudioProcessor& processor, const char* parameterId)
+{
+    return processor.apvts.getRawParameterValue (parameterId)->load();
+}
+
+OpenEditor::OpenEditor (int savedWidth, bool onScreen,
+                        const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare)
+{
+    if (prepare != nullptr)
+        prepare (processor);
+
+    processor.editorWidth.store (savedWidth);
+    editor = std::make_unique<AmbrelAcousticAudioProcessorEditor> (processor);
+
+    if (onScreen)
+    {
+        // The tests make every timer tick themselves.
+        canvas().stopTimer();
+        editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setVisible (true);
+        flushRepaints();
+    }
+}
+
+OpenEditor::~OpenEditor()
+{
+    if (editor->isOnDesktop())
+        editor->removeFromDesktop();
+}
+
+OruCanvas& OpenEditor::canvas() const { return *editor->getCanvas(); }
+
+void OpenEditor::flushRepaints() const { editor_test::flushRepaints (*editor); }
+
+void flushRepaints (juce::Component& onDesktop)
+{
+    // The window paints once the X server has taken its previous picture; give it the time.
+    for (int i = 0; i < 3; ++i)
+    {
+        if (auto* peer = onDesktop.getPeer())
+            peer->performAnyPendingRepaintsNow();
+
+        test_support::runMessageLoopFor (40);
+    }
+}
+
+PaintProbe::PaintProbe() { setInterceptsMouseClicks (false, false); }
+
+void PaintProbe::paint (juce::Graphics&) { ++paints; }
+} // namespace editor_test

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "../../editor/OruCanvas.h"
+#include "../../editor/PluginEditor.h"
+#include "../../processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace editor_test
+{
+/** A mouse event on target as the framework would deliver it. */
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys modifiers,
+                             juce::Point<float> downPosition, bool wasDragged, int numberOfClicks = 1);
+
+juce::ModifierKeys leftButton();
+juce::ModifierKeys rightButton();
+juce::ModifierKeys leftButtonWithCommand();
+
+/** A press and release without movement. */
+void click (juce::Component& target, juce::Point<float> position);
+
+/** A press at from, drag events through every point of path, and a release at the last point. */
+void drag (juce::Component& target, juce::Point<float> from, const std::vector<juce::Point<float>>& path,
+           juce::ModifierKeys modifiers);
+
+/** Counts what a host sees of one parameter: gesture begins and ends and value changes. */
+class GestureCounter final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureCounter (juce::AudioProcessorParameter& parameterToWatch);
+    ~GestureCounter() override;
+
+    int begins = 0;
+    int ends = 0;
+    int valueChanges = 0;
+
+private:
+    void parameterValueChanged (int, float) override;
+    void parameterGestureChanged (int, bool gestureIsStarting) override;
+
+    juce::AudioProcessorParameter& parameter;
+};
+
+juce::RangedAudioParameter& parameter (AmbrelAcousticAudioProcessor& processor, const char* parameterId);
+
+/** Sets a parameter in its own units from the message thread, as an edit or restore would. */
+void setParameter (AmbrelAcousticAudioProcessor& processor, const char* parameterId, float value);
+
+float parameterValue (AmbrelAcousticAudioProcessor& processor, const char* parameterId);
+
+/** The children of parent that are of type T, in drawing order (bottom to top). */
+template <typename T>
+std::vector<T*> childrenOfType (juce::Component& parent)
+{
+    std::vector<T*> found;
+
+    for (auto* child : parent.getChildren())
+        if (auto* typed = dynamic_cast<T*> (child))
+            found.push_back (typed);
+
+    return found;
+}
+
+/** Lets the window of a component on the desktop paint everything it has been asked to repaint. */
+void flushRepaints (juce::Component& onDesktop);
+
+/** The processor and its editor, built the way a host opens the window. */
+struct OpenEditor
+{
+    /** Opens at the given saved width after prepare has set up the processor; when asked, on
+        screen (in a desktop window) with the canvas's timer stopped, so that a test makes every
+        tick itself. */
+    explicit OpenEditor (int savedWidth = AmbrelAcousticAudioProcessor::defaultEditorWidth, bool onScreen = false,
+                         const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare = {});
+    ~OpenEditor();
+
+    OruCanvas& canvas() const;
+
+    /** Paints every pending repaint of the window now. */
+    void flushRepaints() const;
+
+    AmbrelAcousticAudioProcessor processor;
+    std::unique_ptr<AmbrelAcousticAudioProcessorEditor> editor;
+};
+
+/** A transparent component that counts how often it is painted. */
+class PaintProbe final : public juce::Component
+{
+public:
+    PaintProbe();
+    void paint (juce::Graphics&) override;
+    int paints = 0;
+};
+} // namespace editor_test

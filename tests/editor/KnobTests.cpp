@@ -1,0 +1,297 @@
+#include "EditorTestHelpers.h"
+
+#include "../../processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace editor_test;
+
+namespace
+{
+namespace id = ParameterIds;
+
+constexpr float pi = juce::MathConstants<float>::pi;
+
+// The canvas's knobs in drawing order, with their parameters.
+const std::array<const char*, 7> knobParameters { id::inGain, id::outGain, id::cuerpo,   id::madera,
+                                                  id::foco,   id::brillo,  id::compresor };
+
+class PanelKnobs : public testing::Test
+{
+protected:
+    PanelKnobs() : knobs (childrenOfType<juce::Slider> (open.canvas())) {}
+
+    juce::Slider& knobFor (const char* parameterId)
+    {
+        for (size_t i = 0; i < knobParameters.size(); ++i)
+            if (juce::String (knobParameters[i]) == parameterId)
+                return *knobs.at (i);
+
+        throw std::invalid_argument (parameterId);
+    }
+
+    OruMirrorDragKnob& inputKnob() { return dynamic_cast<OruMirrorDragKnob&> (*knobs.at (0)); }
+
+    OpenEditor open { 1200 };
+    std::vector<juce::Slider*> knobs;
+};
+
+bool isPointerRed (juce::Colour c) { return c.getRed() > 180 && c.getGreen() < 70 && c.getBlue() < 70; }
+
+juce::Colour knobPixelAt (const juce::Image& image, float angle, float radiusFraction)
+{
+    // Cap radius 54 around the middle of the 140-pixel square; angles clockwise from 12 o'clock.
+    const auto distance = radiusFraction * 54.0f;
+    return image.getPixelAt (juce::roundToInt (70.0f + distance * std::sin (angle)),
+                             juce::roundToInt (70.0f - distance * std::cos (angle)));
+}
+
+TEST_F (PanelKnobs, SevenKnobsSitOnTheirPrintedScales)
+{
+    ASSERT_EQ (knobs.size(), 7u);
+    const std::array<juce::Point<int>, 7> centres {
+        { { 199, 389 }, { 997, 389 }, { 334, 588 }, { 510, 588 }, { 686, 588 }, { 863, 588 }, { 687, 389 } }
+    };
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        EXPECT_EQ (knobs[i]->getBounds().getCentre(), centres[i]) << knobParameters[i];
+        EXPECT_EQ (knobs[i]->getBounds().getWidth(), 140);
+        EXPECT_EQ (knobs[i]->getTextBoxPosition(), juce::Slider::NoTextBox);
+    }
+}
+
+struct PointerCase
+{
+    float normalised;
+    float angle;
+};
+
+class KnobPointer : public PanelKnobs, public testing::WithParamInterface<PointerCase>
+{
+};
+
+TEST_P (KnobPointer, PointsInTheDirectionOfTheValue)
+{
+    const auto& c = GetParam();
+
+    for (const auto* parameterId : { id::inGain, id::compresor })
+    {
+        auto& target = parameter (open.processor, parameterId);
+        target.setValueNotifyingHost (c.normalised);
+        const auto image = knobFor (parameterId).createComponentSnapshot ({ 0, 0, 140, 140 });
+
+        for (const auto fraction : { 0.7f, 0.83f, 0.98f })
+            EXPECT_TRUE (isPointerRed (knobPixelAt (image, c.angle, fraction)))
+                << parameterId << " at " << c.normalised << ", " << fraction << " radii";
+
+        // The pointer colour itself, at the middle of the pointer.
+        const auto middle = knobPixelAt (image, c.angle, 0.83f);
+        EXPECT_NEAR (middle.getRed(), 0xCC, 3);
+        EXPECT_NEAR (middle.getGreen(), 0x20, 3);
+        EXPECT_NEAR (middle.getBlue(), 0x20, 3);
+
+        for (const auto other : { c.angle + 0.9f, c.angle - 0.9f, c.angle + pi })
+            EXPECT_FALSE (isPointerRed (knobPixelAt (image, other, 0.83f))) << parameterId << " elsewhere";
+    }
+}
+
+// 216 degrees clockwise from 12 o'clock at the minimum, straight up in the middle, 144 at the maximum.
+INSTANTIATE_TEST_SUITE_P (Positions, KnobPointer,
+                          testing::Values (PointerCase { 0.0f, 1.2f * pi }, PointerCase { 0.5f, 0.0f },
+                                           PointerCase { 1.0f, 2.8f * pi }, PointerCase { 0.25f, 1.6f * pi }));
+
+TEST_F (PanelKnobs, OnlyTheCompressorKnobLacksTheHighlight)
+{
+    // The highlight's brightest point: 0.42 radii towards the light, up and to the left.
+    const auto highlightAt = [] (const juce::Image& image) { return knobPixelAt (image, -0.78f, 0.42f); };
+
+    // There the flat body is 0.63 of 2.1 radii (0.3) from its lit colour towards the cap colour.
+    const auto body = [] (juce::uint8 lit, juce::uint8 fill) { return lit + 0.3 * (fill - lit); };
+
+    // Light cap 0xFFDEDBD6, lit side 0xFFE9E7E4, under white at alpha 0x99.
+    const auto light = highlightAt (knobFor (id::inGain).createComponentSnapshot ({ 0, 0, 140, 140 }));
+    EXPECT_NEAR (light.getRed(), 0.6 * 255 + 0.4 * body (0xE9, 0xDE), 3);
+    EXPECT_NEAR (light.getGreen(), 0.6 * 255 + 0.4 * body (0xE7, 0xDB), 3);
+    EXPECT_NEAR (light.getBlue(), 0.6 * 255 + 0.4 * body (0xE4, 0xD6), 3);
+
+    // Blue cap 0xFF4042BD, lit side 0xFF8385D4, bare.
+    const auto blue = highlightAt (knobFor (id::compresor).createComponentSnapshot ({ 0, 0, 140, 140 }));
+    EXPECT_NEAR (blue.getRed(), body (0x83, 0x40), 3);
+    EXPECT_NEAR (blue.getGreen(), body (0x85, 0x42), 3);
+    EXPECT_NEAR (blue.getBlue(), body (0xD4, 0xBD), 3);
+}
+
+TEST_F (PanelKnobs, TooltipIsThereBeforeAnyChange) { EXPECT_EQ (knobFor (id::inGain).getTooltip(), "0.00"); }
+
+TEST_F (PanelKnobs, DoubleClickReturnsEveryKnobToItsDefault)
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        auto& target = parameter (open.processor, knobParameters[i]);
+        target.setValueNotifyingHost (0.9f);
+        ASSERT_NE (target.getValue(), target.getDefaultValue());
+
+        auto& knob = *knobs[i];
+        knob.mouseDoubleClick (mouseEvent (knob, { 70, 70 }, leftButton(), { 70, 70 }, false, 2));
+
+        EXPECT_FLOAT_EQ (target.getValue(), target.getDefaultValue()) << knobParameters[i];
+    }
+}
+
+TEST_F (PanelKnobs, PlainDragMovesOnlyItsOwnParameter)
+{
+    GestureCounter inGain (parameter (open.processor, id::inGain));
+    GestureCounter outGain (parameter (open.processor, id::outGain));
+
+    // 135 panel pixels for the full range at 1200 wide: 27 pixels up is a fifth, 9.6 dB.
+    drag (inputKnob(), { 70, 70 }, { { 70, 60 }, { 70, 43 } }, leftButton());
+
+    EXPECT_NEAR (parameterValue (open.processor, id::inGain), 9.6f, 0.051f);
+    EXPECT_FLOAT_EQ (parameterValue (open.processor, id::outGain), 0.0f);
+    EXPECT_EQ (inGain.begins, 1);
+    EXPECT_EQ (inGain.ends, 1);
+    EXPECT_EQ (outGain.begins, 0);
+    EXPECT_EQ (outGain.valueChanges, 0);
+}
+
+struct MirrorCase
+{
+    float primaryStart, mirroredStart, upwardPixels, primaryEnd, mirroredEnd;
+};
+
+class MirroredDrag : public PanelKnobs, public testing::WithParamInterface<MirrorCase>
+{
+};
+
+TEST_P (MirroredDrag, MovesBothGainsInOppositeDirections)
+{
+    const auto& c = GetParam();
+    auto& inGain = parameter (open.processor, id::inGain);
+    auto& outGain = parameter (open.processor, id::outGain);
+
+    for (const auto modifiers : { rightButton(), leftButtonWithCommand() })
+    {
+        inGain.setValueNotifyingHost (c.primaryStart);
+        outGain.setValueNotifyingHost (c.mirroredStart);
+        inputKnob().mirrorDragPixels = 250.0f;
+
+        GestureCounter inGestures (inGain), outGestures (outGain);
+        auto& knob = inputKnob();
+        const juce::Point<float> start { 70, 70 };
+        const juce::Point<float> end { 95, 70 - c.upwardPixels };
+
+        knob.mouseDown (mouseEvent (knob, start, modifiers, start, false));
+        knob.mouseDrag (mouseEvent (knob, end, modifiers, start, true));
+
+        EXPECT_NEAR (inGain.getValue(), c.primaryEnd, 1e-3);
+        EXPECT_NEAR (outGain.getValue(), c.mirroredEnd, 1e-3);
+
+        // Back at the start height, sideways movement aside: both values as they were.
+        knob.mouseDrag (mouseEvent (knob, { 20, 70 }, modifiers, start, true));
+        EXPECT_NEAR (inGain.getValue(), c.primaryStart, 1e-3);
+        EXPECT_NEAR (outGain.getValue(), c.mirroredStart, 1e-3);
+
+        knob.mouseUp (mouseEvent (knob, { 20, 70 }, juce::ModifierKeys(), start, true));
+
+        EXPECT_EQ (inGestures.begins, 1);
+        EXPECT_EQ (inGestures.ends, 1);
+        EXPECT_EQ (outGestures.begins, 1);
+        EXPECT_EQ (outGestures.ends, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Travel, MirroredDrag,
+                          testing::Values (MirrorCase { 0.5f, 0.5f, 50.0f, 0.7f, 0.3f },
+                                           MirrorCase { 0.9f, 0.2f, 200.0f, 1.0f, 0.0f },
+                                           MirrorCase { 0.5f, 0.5f, -50.0f, 0.3f, 0.7f },
+                                           MirrorCase { 0.25f, 0.75f, 0.0f, 0.25f, 0.75f }));
+
+TEST_F (PanelKnobs, MirroredDragChangesTheGainsDecibelForDecibel)
+{
+    auto& knob = inputKnob();
+    knob.mirrorDragPixels = 250.0f;
+
+    // 250 pixels for 48 dB: 25 pixels up is +4.8 dB in, -4.8 dB out.
+    drag (knob, { 70, 70 }, { { 70, 45 } }, rightButton());
+
+    EXPECT_NEAR (parameterValue (open.processor, id::inGain), 4.8f, 0.051f);
+    EXPECT_NEAR (parameterValue (open.processor, id::outGain), -4.8f, 0.051f);
+}
+
+TEST_F (PanelKnobs, RightClickWithoutMovementIsOneGesturePairAndNoChange)
+{
+    GestureCounter inGain (parameter (open.processor, id::inGain));
+    GestureCounter outGain (parameter (open.processor, id::outGain));
+
+    drag (inputKnob(), { 70, 70 }, {}, rightButton());
+
+    for (const auto* counter : { &inGain, &outGain })
+    {
+        EXPECT_EQ (counter->begins, 1);
+        EXPECT_EQ (counter->ends, 1);
+        EXPECT_EQ (counter->valueChanges, 0);
+    }
+}
+
+TEST_F (PanelKnobs, TurningThePanelOverMidDragEndsBothGestures)
+{
+    GestureCounter inGain (parameter (open.processor, id::inGain));
+    GestureCounter outGain (parameter (open.processor, id::outGain));
+    auto& knob = inputKnob();
+
+    knob.mouseDown (mouseEvent (knob, { 70, 70 }, rightButton(), { 70, 70 }, false));
+    knob.mouseDrag (mouseEvent (knob, { 70, 40 }, rightButton(), { 70, 70 }, true));
+    click (open.canvas(), OruCanvas::logoBounds.getCentre().toFloat());
+
+    ASSERT_TRUE (open.canvas().isShowingBack());
+    EXPECT_EQ (inGain.ends, 1);
+    EXPECT_EQ (outGain.ends, 1);
+
+    // The release that follows belongs to no drag any more.
+    knob.mouseUp (mouseEvent (knob, { 70, 40 }, juce::ModifierKeys(), { 70, 70 }, true));
+    EXPECT_EQ (inGain.ends, 1);
+    EXPECT_EQ (outGain.ends, 1);
+}
+
+TEST (MirrorDragKnob, StalePressAndDestructionEndTheirGestures)
+{
+    AmbrelAcousticAudioProcessor processor;
+    GestureCounter inGain (parameter (processor, id::inGain));
+    GestureCounter outGain (parameter (processor, id::outGain));
+
+    {
+        OruMirrorDragKnob knob;
+        knob.primaryParameter = &parameter (processor, id::inGain);
+        knob.mirroredParameter = &parameter (processor, id::outGain);
+
+        // A press whose release never arrived, then another press: the first pair is closed first.
+        knob.mouseDown (mouseEvent (knob, { 5, 5 }, rightButton(), { 5, 5 }, false));
+        knob.mouseDown (mouseEvent (knob, { 5, 5 }, rightButton(), { 5, 5 }, false));
+        EXPECT_EQ (inGain.begins, 2);
+        EXPECT_EQ (inGain.ends, 1);
+    }
+
+    EXPECT_EQ (inGain.ends, 2);
+    EXPECT_EQ (outGain.begins, 2);
+    EXPECT_EQ (outGain.ends, 2);
+}
+
+TEST (MirrorDragKnob, WithoutBothParametersEveryDragIsAnOrdinaryOne)
+{
+    AmbrelAcousticAudioProcessor processor;
+    GestureCounter inGain (parameter (processor, id::inGain));
+
+    OruMirrorDragKnob knob;
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setBounds (0, 0, 140, 140);
+    knob.primaryParameter = &parameter (processor, id::inGain);
+
+    drag (knob, { 70, 70 }, { { 70, 20 } }, rightButton());
+
+    EXPECT_EQ (inGain.begins, 0);
+    EXPECT_GT (knob.getValue(), knob.getMinimum()) << "the knob itself moved";
+}
+} // namespace
