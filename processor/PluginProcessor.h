@@ -113,9 +113,6 @@ private:
     void processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                            const ChainSettings& settings) noexcept;
 
-    template <typename RunPath, typename OnSwitch>
-    void runSwitchedStage (SelectorFade& fade, int choice, juce::AudioBuffer<float>& buffer, int numChannels,
-                           int numSamples, RunPath&& runPath, OnSwitch&& onSwitch) noexcept;
     void runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
                                 int numSamples) noexcept;

@@ -104,8 +104,8 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
 void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels,
                                                      int numSamples, const ChainSettings& settings) noexcept
 {
-    runSwitchedStage (
-        inputSelector, settings.inputChoice, buffer, numChannels, numSamples,
+    inputSelector.process (
+        settings.inputChoice, buffer, scratch, numChannels, numSamples,
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
             runInputVoicing (choice, target, numChannels, numSamples);
         },
@@ -116,15 +116,15 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
                 line2Chain.reset();
         });
 
-    runSwitchedStage (
-        hpfSelector, settings.hpfChoice, buffer, numChannels, numSamples,
+    hpfSelector.process (
+        settings.hpfChoice, buffer, scratch, numChannels, numSamples,
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
             runFilterStage (hpfBank[choice], target, numChannels, numSamples);
         },
         [this] (int choice) { hpfBank[choice].reset(); });
 
-    runSwitchedStage (
-        lpfSelector, settings.lpfChoice, buffer, numChannels, numSamples,
+    lpfSelector.process (
+        settings.lpfChoice, buffer, scratch, numChannels, numSamples,
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
             runFilterStage (lpfBank[choice], target, numChannels, numSamples);
         },
@@ -142,56 +142,6 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
 
     if (! compressorFirst)
         compressor.processBlock (buffer, read (raw.compresor));
-}
-
-template <typename RunPath, typename OnSwitch>
-void AmbrelAcousticAudioProcessor::runSwitchedStage (SelectorFade& fade, int choice, juce::AudioBuffer<float>& buffer,
-                                                     int numChannels, int numSamples, RunPath&& runPath,
-                                                     OnSwitch&& onSwitch) noexcept
-{
-    if (choice != fade.current)
-    {
-        // A change during a fade starts over from the choice that was fading in.
-        fade.previous = fade.current;
-        fade.current = choice;
-        fade.remaining = fade.length;
-        onSwitch (choice);
-    }
-
-    if (fade.remaining <= 0 || scratch.getNumChannels() < numChannels || scratch.getNumSamples() < numSamples)
-    {
-        fade.remaining = 0;
-        runPath (fade.current, buffer);
-        return;
-    }
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        if (buffer.hasBeenCleared())
-            scratch.clear (ch, 0, numSamples);
-        else
-            scratch.copyFrom (ch, 0, buffer, ch, 0, numSamples);
-    }
-
-    runPath (fade.previous, scratch);
-    runPath (fade.current, buffer);
-
-    const auto length = static_cast<float> (fade.length);
-    const auto alreadyFaded = fade.length - fade.remaining + 1;
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const auto* oldPath = scratch.getReadPointer (ch);
-        auto* out = buffer.getWritePointer (ch);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto w = juce::jmin (1.0f, static_cast<float> (alreadyFaded + i) / length);
-            out[i] = oldPath[i] + (out[i] - oldPath[i]) * w;
-        }
-    }
-
-    fade.remaining = juce::jmax (0, fade.remaining - numSamples);
 }
 
 void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels,
@@ -296,8 +246,10 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
         if (numChannels > 1)
             sidechain = (sidechain + maderaSidechain[1].processSample (0, channels[1][i])) * 0.5f;
 
-        // The dynamic band only ever pulls a boost back towards 0 dB.
-        const auto dynamicDb = d > 0.0f ? maderaDynamics.processSidechainSample (sidechain, d) : 0.0f;
+        // The dynamic band pulls a boost back towards 0 dB, never below it. Its offset glides, so
+        // while the boost itself is being turned down the glide can lag behind; held at -d, the
+        // bell lands on exactly 0 dB when the boost ends instead of jumping there.
+        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, maderaDynamics.processSidechainSample (sidechain, d)) : 0.0f;
 
         for (int ch = 0; ch < numChannels; ++ch)
         {

@@ -2,7 +2,8 @@
 
 namespace test_support
 {
-std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize, int numChannels)
+std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize, int numChannels,
+                                                                    const Settings& settings)
 {
     auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -11,6 +12,9 @@ std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double samp
     layout.inputBuses.add (set);
     layout.outputBuses.add (set);
     processor->setBusesLayout (layout);
+
+    for (const auto& [id, value] : settings)
+        setParameter (*processor, id, value);
 
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);

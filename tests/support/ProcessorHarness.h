@@ -8,9 +8,12 @@
 /** Builds, drives and inspects the processor the way a host does. */
 namespace test_support
 {
-/** A processor with a mono or stereo layout, prepared for the rate and block size. */
+using Settings = std::vector<std::pair<juce::String, float>>;
+
+/** A processor with a mono or stereo layout, prepared for the rate and block size. Settings
+    (parameter ID, real value) are applied before the preparation, so nothing ramps towards them. */
 std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize,
-                                                                    int numChannels = 2);
+                                                                    int numChannels = 2, const Settings& settings = {});
 
 /** Sets a parameter from its real value (dB, choice index, 0/1), as the host would. */
 void setParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id, float realValue);
