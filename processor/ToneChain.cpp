@@ -10,11 +10,23 @@ bool isIdle (float previousDb, float newDb) noexcept
     return std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
 }
 
-/** Value of a per-sample ramp at sample i: the last sample of the sub-block reaches the new value. */
-float rampAt (float previous, float next, int i, int numSamples) noexcept
+/** A per-sample ramp from the value reached at the end of the previous sub-block to the new
+    one; the last sample of the sub-block lands exactly on the new value. */
+class DecibelRamp
 {
-    return previous + static_cast<float> (i + 1) * (next - previous) / static_cast<float> (numSamples);
-}
+public:
+    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept
+        : previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
+          last (numSamples - 1)
+    {
+    }
+
+    float at (int i) const noexcept { return i == last ? next : previous + static_cast<float> (i + 1) * step; }
+
+private:
+    float previous, next, step;
+    int last;
+};
 
 // The companion cuts that keep a boost from piling up next to its band.
 float maderaTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.5f : 0.0f; }
@@ -156,12 +168,11 @@ void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffe
 void AmbrelAcousticAudioProcessor::runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer,
                                                    int numChannels, int numSamples) noexcept
 {
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = filter.processSample (ch, samples[i]);
-    }
+    // Frame by frame: the channels' recursions are independent and overlap in the pipeline.
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    for (int i = 0; i < numSamples; ++i)
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][i] = filter.processSample (ch, channels[ch][i]);
 }
 
 void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
@@ -179,13 +190,11 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 
     saturationOversampler->processSamplesDown (block);
 
-    for (int ch = 0; ch < juce::jmin (numChannels, 2); ++ch)
-    {
-        auto& blocker = dcBlockers[ch];
-        auto* samples = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = blocker.process (samples[i]);
-    }
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto numBlocked = juce::jmin (numChannels, 2);
+    for (int i = 0; i < numSamples; ++i)
+        for (int ch = 0; ch < numBlocked; ++ch)
+            channels[ch][i] = dcBlockers[ch].process (channels[ch][i]);
 }
 
 //==============================================================================
@@ -204,12 +213,13 @@ void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, 
 
     cuerpoActive = true;
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    const DecibelRamp gain (prevCuerpoDb, cuerpoDbNow, numSamples);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto& band = cuerpoBands[ch];
-        auto* samples = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = band.processSample (samples[i], rampAt (prevCuerpoDb, cuerpoDbNow, i, numSamples));
+        const auto gainDb = gain.at (i);
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][i] = cuerpoBands[ch].processSample (channels[ch][i], gainDb);
     }
 
     prevCuerpoDb = cuerpoDbNow;
@@ -234,12 +244,13 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     }
 
     maderaActive = true;
+    const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     // Frame by frame: the side chain takes one value per frame from both channels.
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto d = rampAt (prevMaderaDb, maderaDbNow, i, numSamples);
+        const auto d = boost.at (i);
         const auto trim = maderaTrimDb (d);
 
         auto sidechain = maderaSidechain[0].processSample (0, channels[0][i]);
@@ -295,45 +306,49 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
 
     if (focoOn || brilloOn)
     {
-        const auto& from = brilloShelf.coefficients;
+        const DecibelRamp focoGain (prevFocoDb, focoDbNow, numSamples);
+        const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
+        const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
+
+        // The shelf glides from the last sub-block's design to the new one, the same for both channels.
         const auto steps = static_cast<float> (numSamples);
+        const auto& from = brilloShelf.coefficients;
         const BrilloShelf::Coefficients step { (newShelf.b0 - from.b0) / steps, (newShelf.b1 - from.b1) / steps,
                                                (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
                                                (newShelf.a2 - from.a2) / steps };
+        auto c = from;
+        auto* const* channels = buffer.getArrayOfWritePointers();
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto* samples = buffer.getWritePointer (ch);
-            auto c = from;
-            auto& z1 = brilloShelf.z1[ch];
-            auto& z2 = brilloShelf.z2[ch];
-
-            for (int i = 0; i < numSamples; ++i)
+            for (int ch = 0; ch < numChannels; ++ch)
             {
-                auto y = samples[i];
+                auto y = channels[ch][i];
 
                 if (focoOn)
                 {
-                    y = focoBands[ch].processSample (y, rampAt (prevFocoDb, focoDbNow, i, numSamples));
-                    y = focoTrimBands[ch].processSample (y, rampAt (prevFocoTrimDb, focoTrimNow, i, numSamples));
+                    y = focoBands[ch].processSample (y, focoGain.at (i));
+                    y = focoTrimBands[ch].processSample (y, focoTrim.at (i));
                 }
 
                 if (brilloOn)
                 {
+                    auto& z1 = brilloShelf.z1[ch];
+                    auto& z2 = brilloShelf.z2[ch];
                     const auto out = c.b0 * y + z1;
                     z1 = c.b1 * y - c.a1 * out + z2;
                     z2 = c.b2 * y - c.a2 * out;
-                    y = brilloTrimBands[ch].processSample (out, rampAt (prevBrilloTrimDb, brilloTrimNow, i, numSamples));
+                    y = brilloTrimBands[ch].processSample (out, brilloTrim.at (i));
                 }
 
-                samples[i] = y;
-
-                c.b0 += step.b0;
-                c.b1 += step.b1;
-                c.b2 += step.b2;
-                c.a1 += step.a1;
-                c.a2 += step.a2;
+                channels[ch][i] = y;
             }
+
+            c.b0 += step.b0;
+            c.b1 += step.b1;
+            c.b2 += step.b2;
+            c.a1 += step.a1;
+            c.a2 += step.a2;
         }
     }
 
