@@ -1,73 +1,13 @@
 #include "PluginProcessor.h"
 
 #include "../editor/PluginEditor.h"
+#include "LineVoicings.h"
 #include "ParameterIds.h"
+#include "SelectorFilters.h"
 
 namespace
 {
 float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
-
-/** LINE 1: a pickup that wants body and less boxiness. */
-void writeLine1Voicing (LineInputEqChain& chain)
-{
-    chain.band0Enabled = true;
-    chain.band0Hz = 150.0f;
-    chain.band0Q = 0.7071f;
-    chain.band0GainDb = 3.0f;
-    chain.band1Hz = 350.0f;
-    chain.band1Q = 1.0f;
-    chain.band1GainDb = -7.0f;
-    chain.band2Hz = 1000.0f;
-    chain.band2Q = 1.0f;
-    chain.band2GainDb = -3.0f;
-    chain.band4Hz = 3121.0f;
-    chain.band4Q = 1.0f;
-    chain.band4BaseGainDb = -1.0f;
-    chain.band4MaxCutDb = 6.0f;
-    chain.outputGainDb = 2.0f;
-    chain.hpfHz = 80.0f;
-    chain.hpfOrder = 3;
-    chain.lpfHz = 10000.0f;
-    chain.lpfOrder = 2;
-}
-
-/** LINE 2: a brighter, thinner pickup that needs its low mids carved harder. */
-void writeLine2Voicing (LineInputEqChain& chain)
-{
-    chain.band1Hz = 120.0f;
-    chain.band1Q = 2.0f;
-    chain.band1GainDb = 6.0f;
-    chain.band2Hz = 300.0f;
-    chain.band2Q = 0.75f;
-    chain.band2GainDb = -12.0f;
-    chain.band3Enabled = true;
-    chain.band3Hz = 1000.0f;
-    chain.band3Q = 1.0f;
-    chain.band3GainDb = -9.0f;
-    chain.band4Hz = 3121.0f;
-    chain.band4Q = 1.0f;
-    chain.band4BaseGainDb = -1.0f;
-    chain.band4MaxCutDb = 6.0f;
-    chain.outputGainDb = 6.0f;
-    chain.hpfHz = 75.0f;
-    chain.hpfOrder = 4;
-    chain.lpfHz = 12000.0f;
-    chain.lpfOrder = 2;
-}
-
-struct FilterRow
-{
-    FixedSlopeFilter::Kind kind;
-    float cutoffHz;
-    int order;
-};
-
-constexpr FilterRow highPassRows[3] { { FixedSlopeFilter::Kind::HighPass, 125.0f, 1 },
-                                      { FixedSlopeFilter::Kind::HighPass, 80.0f, 3 },
-                                      { FixedSlopeFilter::Kind::HighPass, 50.0f, 3 } };
-constexpr FilterRow lowPassRows[3] { { FixedSlopeFilter::Kind::LowPass, 8000.0f, 2 },
-                                     { FixedSlopeFilter::Kind::LowPass, 12000.0f, 3 },
-                                     { FixedSlopeFilter::Kind::LowPass, 16000.0f, 3 } };
 } // namespace
 
 AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
@@ -91,8 +31,8 @@ AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
     raw.compresor = apvts.getRawParameterValue (id::compresor);
     raw.compRouting = apvts.getRawParameterValue (id::compRouting);
 
-    writeLine1Voicing (line1Chain);
-    writeLine2Voicing (line2Chain);
+    LineVoicings::writeLine1 (line1Chain);
+    LineVoicings::writeLine2 (line2Chain);
 }
 
 AmbrelAcousticAudioProcessor::~AmbrelAcousticAudioProcessor() = default;
@@ -152,9 +92,15 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     line2Chain.prepare (fs);
 
     for (int i = 0; i < 3; ++i)
-        hpfBank[i].prepare (fs, highPassRows[i].kind, highPassRows[i].cutoffHz, highPassRows[i].order);
+    {
+        const auto& highPass = SelectorFilters::highPass[i];
+        hpfBank[i].prepare (fs, highPass.kind, highPass.cutoffHz, highPass.order);
+    }
     for (int i = 0; i < 3; ++i)
-        lpfBank[i].prepare (fs, lowPassRows[i].kind, lowPassRows[i].cutoffHz, lowPassRows[i].order);
+    {
+        const auto& lowPass = SelectorFilters::lowPass[i];
+        lpfBank[i].prepare (fs, lowPass.kind, lowPass.cutoffHz, lowPass.order);
+    }
 
     prepareToneStage (fs);
     lastInGain = decibelsToLinear (read (raw.inGain));
