@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <string>
+
+/** An HTTP server on 127.0.0.1 that gives every request the same scripted reply, so that a test
+    can play a version service that answers, hangs up, stays silent or misbehaves.
+    Connections are served one at a time; the server stops when destroyed. */
+class LoopbackHttpServer : private juce::Thread
+{
+public:
+    enum class Behaviour
+    {
+        answer, // the whole reply, then the connection closes
+        closeWithoutAnswer, // reads the request and hangs up
+        neverAnswer, // reads the request and keeps the connection open in silence
+        stallMidBody, // headers and half the announced body, then silence
+        closeMidBody, // headers and half the announced body, then hangs up
+        endlessBody // the body, then filler without end until the client hangs up
+    };
+
+    struct Reply
+    {
+        Behaviour behaviour = Behaviour::answer;
+        int statusCode = 200;
+        std::string body;
+        bool announceLength = true; // false: the end of the connection ends the body
+    };
+
+    explicit LoopbackHttpServer (Reply replyToGive);
+    ~LoopbackHttpServer() override;
+
+    /** "http://127.0.0.1:<port>/api/check_version.php" */
+    juce::URL getEndpoint() const;
+
+    int getNumRequests() const { return numRequests.load(); }
+    juce::String getLastRequestLine() const;
+
+    /** The endpoint of a loopback port nothing listens on: connections are refused. */
+    static juce::URL getRefusingEndpoint();
+
+private:
+    void run() override;
+    void serve (juce::StreamingSocket& connection);
+    std::string readRequestHead (juce::StreamingSocket& connection);
+    std::string makeHead() const;
+    void holdOpen (juce::StreamingSocket& connection);
+    void sendFillerUntilHungUp (juce::StreamingSocket& connection);
+
+    bool sendAll (juce::StreamingSocket& connection, const char* data, size_t numBytes);
+    static juce::URL endpointAt (int port);
+
+    const Reply reply;
+    juce::StreamingSocket listener;
+    std::atomic<int> numRequests { 0 };
+    juce::CriticalSection requestLock;
+    juce::String lastRequestLine;
+};
