@@ -68,7 +68,8 @@ HolmvaneVersionChecker::~HolmvaneVersionChecker()
     {
         const juce::ScopedLock lock (streamLock);
 
-        // Makes a blocking connect or read on the checker's thread return.
+        // A blocked read, or the wait for an answer, returns within about a second; a TCP
+        // connect in progress only at the connection time-out (see stopTimeoutMs).
         if (currentStream != nullptr)
             currentStream->cancel();
     }

@@ -11,11 +11,10 @@ void VersionCheckerFixture::SetUp()
 
 void VersionCheckerFixture::TearDown() { cacheFolder.deleteRecursively(); }
 
-std::unique_ptr<HolmvaneVersionChecker> VersionCheckerFixture::makeChecker (const juce::URL& endpoint,
-                                                                            const juce::String& version) const
+std::unique_ptr<HolmvaneVersionChecker> VersionCheckerFixture::makeChecker (const juce::URL& endpoint) const
 {
     return std::make_unique<HolmvaneVersionChecker> (
-        "ORU", version, [count = callbacks] { ++*count; }, endpoint, cacheFolder);
+        "ORU", "1.0.0", [count = callbacks] { ++*count; }, endpoint, cacheFolder);
 }
 
 bool VersionCheckerFixture::finishCheck (HolmvaneVersionChecker& checker, int timeoutMs)

@@ -34,8 +34,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<HolmvaneVersionChecker> makeChecker (const juce::URL& endpoint,
-                                                         const juce::String& version = "1.0.0") const;
+    /** A checker of version "1.0.0" that asks the given endpoint. */
+    std::unique_ptr<HolmvaneVersionChecker> makeChecker (const juce::URL& endpoint) const;
 
     /** Runs the message loop until the checker's thread has ended and a little longer, so that
         a completion it posted has run; false when the thread is still running at the time-out. */
