@@ -95,7 +95,8 @@ OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::functio
     setOpaque (true);
 
     const juce::Rectangle<int> panel { panelWidth, panelHeight };
-    glowRepaintArea = OruPanelPainter::glowRepaintArea (frontOffImage, frontOnImage, tubeGlowRegion, panel);
+    litDifferenceArea = OruPanelPainter::differenceBox (frontOffImage, frontOnImage);
+    glowRepaintArea = OruPanelPainter::glowRepaintArea (litDifferenceArea, tubeGlowRegion, panel);
     useGlowRepaintArea = OruPanelPainter::isUsableRepaintArea (glowRepaintArea, panel);
 
     auto& tree = processor.apvts;
@@ -212,7 +213,7 @@ void OruCanvas::paint (juce::Graphics& g)
         return;
     }
 
-    OruPanelPainter::drawFront (g, panel, frontOffImage, frontOnImage, warmGlow);
+    OruPanelPainter::drawFront (g, panel, frontOffImage, frontOnImage, warmGlow, litDifferenceArea);
     OruPanelPainter::drawHalo (g, tubeGlowRegion, hotGlow);
 
     if (logoImage.isValid() && updateIsAvailable())

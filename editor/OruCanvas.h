@@ -99,6 +99,7 @@ private:
     float lastPaintedWarm = -1.0f, lastPaintedHot = -1.0f;
     juce::Rectangle<int> glowRepaintArea;
     bool useGlowRepaintArea = false;
+    juce::Rectangle<int> litDifferenceArea;
 
     std::atomic<float>* inputGainValue = nullptr;
     std::atomic<float>* bypassValue = nullptr;

@@ -13,9 +13,7 @@ constexpr float shadeAngle = lightAngle + juce::MathConstants<float>::pi;
 constexpr float brightenLitSide = 0.55f;
 constexpr float darkenFarSide = 0.55f;
 
-const juce::Colour capShadow { 0x80000000 };
-constexpr int capShadowRadius = 11;
-const juce::Point<int> capShadowOffset { 3, 5 };
+const juce::DropShadow capShadowLook { juce::Colour (0x80000000), 11, { 3, 5 } };
 
 const juce::Colour lowerRightShade { 0x4C000000 };
 const juce::Colour rimColour { 0x66000000 };
@@ -39,6 +37,8 @@ struct Cap
 };
 } // namespace
 
+OruKnobLookAndFeel::OruKnobLookAndFeel() : capShadow (capShadowLook) {}
+
 void OruKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
@@ -60,7 +60,7 @@ void OruKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     juce::Path capPath;
     capPath.addEllipse (bounds);
 
-    juce::DropShadow (capShadow, capShadowRadius, capShadowOffset).drawForPath (g, capPath);
+    capShadow.draw (g, bounds);
 
     const auto lit = noBrightSide ? fill : fill.brighter (brightenLitSide);
     const auto far = flat ? fill : fill.darker (darkenFarSide);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CachedCircleShadow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Draws the panel's knobs as shaded caps with a soft shadow, a dark rim and a coloured pointer.
@@ -12,11 +14,13 @@
 class OruKnobLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
-    OruKnobLookAndFeel() = default;
+    OruKnobLookAndFeel();
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
 private:
+    CachedCircleShadow capShadow;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OruKnobLookAndFeel)
 };

@@ -77,10 +77,9 @@ juce::Rectangle<int> haloBox (juce::Rectangle<int> tubeGlowRegion)
     return halo.getSmallestIntegerContainer().expanded (haloSpare);
 }
 
-juce::Rectangle<int> glowRepaintArea (const juce::Image& frontOff, const juce::Image& frontOn,
-                                      juce::Rectangle<int> tubeGlowRegion, juce::Rectangle<int> panel)
+juce::Rectangle<int> glowRepaintArea (juce::Rectangle<int> difference, juce::Rectangle<int> tubeGlowRegion,
+                                      juce::Rectangle<int> panel)
 {
-    const auto difference = differenceBox (frontOff, frontOn);
     const auto halo = haloBox (tubeGlowRegion);
     const auto both = difference.isEmpty() ? halo : (halo.isEmpty() ? difference : difference.getUnion (halo));
     return both.expanded (repaintSpare).getIntersection (panel);
@@ -94,7 +93,7 @@ bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel)
 }
 
 void drawFront (juce::Graphics& g, juce::Rectangle<float> panel, const juce::Image& frontOff,
-                const juce::Image& frontOn, float warmGlow)
+                const juce::Image& frontOn, float warmGlow, juce::Rectangle<int> litArea)
 {
     if (frontOff.isValid())
     {
@@ -106,12 +105,18 @@ void drawFront (juce::Graphics& g, juce::Rectangle<float> panel, const juce::Ima
         g.fillRect (panel);
     }
 
-    if (frontOn.isValid() && warmGlow > layerThreshold)
-    {
-        g.setOpacity (juce::jlimit (0.0f, 1.0f, warmGlow));
-        g.drawImage (frontOn, panel);
-        g.setOpacity (1.0f);
-    }
+    if (! frontOn.isValid() || warmGlow <= layerThreshold)
+        return;
+
+    // Outside the tube windows the lit photograph equals the unlit one: drawing it there would
+    // only cost time at every glow repaint.
+    const juce::Graphics::ScopedSaveState savedState (g);
+
+    if (! litArea.isEmpty())
+        g.reduceClipRegion (litArea);
+
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, warmGlow));
+    g.drawImage (frontOn, panel);
 }
 
 void drawHalo (juce::Graphics& g, juce::Rectangle<int> tubeGlowRegion, float hotGlow)

@@ -13,16 +13,18 @@ juce::Rectangle<int> differenceBox (const juce::Image& first, const juce::Image&
 /** Integer bounding box of the larger halo ellipse around the tube windows, with 3 pixels to spare. */
 juce::Rectangle<int> haloBox (juce::Rectangle<int> tubeGlowRegion);
 
-/** The area a glow change repaints: both boxes, 2 pixels to spare, clipped to the panel. */
-juce::Rectangle<int> glowRepaintArea (const juce::Image& frontOff, const juce::Image& frontOn,
-                                      juce::Rectangle<int> tubeGlowRegion, juce::Rectangle<int> panel);
+/** The area a glow change repaints: the difference box of the two front photographs and the halo
+    box, 2 pixels to spare, clipped to the panel. */
+juce::Rectangle<int> glowRepaintArea (juce::Rectangle<int> differenceBox, juce::Rectangle<int> tubeGlowRegion,
+                                      juce::Rectangle<int> panel);
 
 /** Worth using instead of a full repaint: not empty and under 85 % of the panel. */
 bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel);
 
-/** Unlit front, with the lit front faded in by warmGlow. */
+/** Unlit front, with the lit front faded in by warmGlow. The lit front is drawn only within
+    litArea, where the two photographs differ, or everywhere when litArea is empty. */
 void drawFront (juce::Graphics&, juce::Rectangle<float> panel, const juce::Image& frontOff, const juce::Image& frontOn,
-                float warmGlow);
+                float warmGlow, juce::Rectangle<int> litArea);
 
 /** The warm halo over the tube windows at intensity hotGlow. */
 void drawHalo (juce::Graphics&, juce::Rectangle<int> tubeGlowRegion, float hotGlow);

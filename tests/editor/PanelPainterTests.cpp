@@ -61,7 +61,8 @@ TEST (GlowRepaintArea, CoversTheDifferingPixelsAndTheHalo)
 
     for (const auto& c : cases)
     {
-        const auto area = OruPanelPainter::glowRepaintArea (frontOff, c.frontOn, OruCanvas::tubeGlowRegion, panel);
+        const auto difference = OruPanelPainter::differenceBox (frontOff, c.frontOn);
+        const auto area = OruPanelPainter::glowRepaintArea (difference, OruCanvas::tubeGlowRegion, panel);
         EXPECT_EQ (area, c.area) << c.name;
         EXPECT_EQ (OruPanelPainter::isUsableRepaintArea (area, panel), c.usable) << c.name;
     }
@@ -94,7 +95,7 @@ TEST (GlowRepaintArea, FifteenPercentOfThePanelMustBeSpared)
 TEST (PanelFallbacks, MissingPhotographsGiveThePlainFills)
 {
     const auto front =
-        render ([] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), {}, {}, 1.0f); });
+        render ([] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), {}, {}, 1.0f, {}); });
     const auto rear = render ([] (juce::Graphics& g) { OruPanelPainter::drawRear (g, panel.toFloat(), {}); });
 
     for (const auto point : { juce::Point<int> (0, 0), juce::Point<int> (600, 780), juce::Point<int> (1199, 899) })
@@ -108,7 +109,7 @@ TEST (PanelFallbacks, MissingLitPhotographOrLogoOmitsThatLayer)
 {
     const auto unlit = solidImage (wood);
     const auto front =
-        render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, {}, 1.0f); });
+        render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, {}, 1.0f, {}); });
     EXPECT_EQ (front.getPixelAt (600, 780), wood);
 
     const auto notice =
@@ -124,10 +125,25 @@ TEST (PanelLayers, LitPhotographFadesInWithTheWarmGlow)
     for (const auto warm : { 0.0f, 0.25f, 0.5f, 1.0f })
     {
         const auto image =
-            render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, lit, warm); });
+            render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, lit, warm, {}); });
         EXPECT_NEAR (image.getPixelAt (600, 780).getRed(), 200 * warm, 1.5) << warm;
         EXPECT_NEAR (image.getPixelAt (600, 780).getGreen(), 100 * warm, 1.5) << warm;
     }
+}
+
+TEST (PanelLayers, LitPhotographIsLaidOnlyWhereThePhotographsDiffer)
+{
+    const auto unlit = solidImage (juce::Colour (0xFF000000));
+    const auto lit = solidImage (juce::Colour (0xFFC86400));
+    const juce::Rectangle<int> tubes { 448, 704, 304, 160 };
+
+    const auto image =
+        render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, lit, 1.0f, tubes); });
+
+    EXPECT_EQ (image.getPixelAt (448, 704), juce::Colour (0xFFC86400));
+    EXPECT_EQ (image.getPixelAt (751, 863), juce::Colour (0xFFC86400));
+    EXPECT_EQ (image.getPixelAt (447, 780), juce::Colour (0xFF000000));
+    EXPECT_EQ (image.getPixelAt (600, 864), juce::Colour (0xFF000000));
 }
 
 TEST (PanelLayers, HaloWarmsTheTubesOnlyWhenHot)

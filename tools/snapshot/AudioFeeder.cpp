@@ -7,10 +7,10 @@ constexpr double swellSeconds = 5.0;
 constexpr double sweepSeconds = 7.0;
 } // namespace
 
-AudioFeeder::AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter& inputGainParameter,
+AudioFeeder::AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter* automatedParameter,
                           double rate, int blockSize) :
     Thread ("Audio feeder"),
-    processor (processorToFeed), inputGain (inputGainParameter), sampleRate (rate), buffer (2, blockSize)
+    processor (processorToFeed), automated (automatedParameter), sampleRate (rate), buffer (2, blockSize)
 {
 }
 
@@ -26,9 +26,10 @@ void AudioFeeder::run()
     {
         const auto elapsedSeconds = (nextBlock - start) / 1000.0;
 
-        // A triangle sweep of the input gain across its whole range, as host automation would.
-        const auto sweep = std::abs (std::fmod (elapsedSeconds / sweepSeconds, 2.0) - 1.0);
-        inputGain.setValueNotifyingHost (static_cast<float> (sweep));
+        // A triangle sweep across the whole range.
+        if (automated != nullptr)
+            automated->setValueNotifyingHost (
+                static_cast<float> (std::abs (std::fmod (elapsedSeconds / sweepSeconds, 2.0) - 1.0)));
 
         fillBlock (elapsedSeconds);
         processor.processBlock (buffer, midi);

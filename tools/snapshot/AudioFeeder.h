@@ -2,14 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** Plays the part of a host's audio and automation threads at real-time pace: a guitar-like
-    tone whose level swells from near silence into clipping, and an input-gain automation sweep,
-    so that the editor's meters, lamps and tube glow keep moving. */
+/** Plays the part of a host's audio thread at real-time pace: a guitar-like tone whose level
+    swells from near silence into clipping, so that every meter LED and lamp keeps moving. With an
+    automated parameter it also sweeps that parameter across its range, as host automation would. */
 class AudioFeeder final : public juce::Thread
 {
 public:
-    AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter& inputGain, double sampleRate,
-                 int blockSize);
+    AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter* automatedParameter,
+                 double sampleRate, int blockSize);
     ~AudioFeeder() override;
 
     void run() override;
@@ -18,7 +18,7 @@ private:
     void fillBlock (double timeSeconds);
 
     juce::AudioProcessor& processor;
-    juce::RangedAudioParameter& inputGain;
+    juce::RangedAudioParameter* automated;
     const double sampleRate;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;

@@ -17,36 +17,55 @@ constexpr int warmUpMs = 2000;
 juce::String helpText()
 {
     return "Opens the ORU Ambrel Acoustic editor in a desktop window and reports the CPU time its\n"
-           "message thread uses, idle or while a feeder thread plays audio through the processor and\n"
-           "sweeps the input gain (meters, lamps and tube glow all moving).\n"
+           "message thread uses.\n"
            "\n"
-           "Usage: ambrel_editor_load [--seconds N] [--width PIXELS] [--moving]\n"
+           "Usage: ambrel_editor_load [--seconds N] [--width PIXELS] [--input-gain DB] [--audio] [--sweep]\n"
            "\n"
-           "  --seconds N       measuring time after a 2 s warm-up (default 20)\n"
-           "  --width PIXELS    window width (default 650, the first-time size)\n"
-           "  --moving          feed audio and input-gain automation\n"
-           "  --help            this text\n"
+           "  --seconds N        measuring time after a 2 s warm-up (default 20)\n"
+           "  --width PIXELS     window width (default 650, the first-time size)\n"
+           "  --input-gain DB    IN_GAIN, which sets how brightly the tubes glow and flicker (default 0)\n"
+           "  --audio            a feeder thread plays a swelling tone through the processor at\n"
+           "                     real-time pace, with the compressor fully on: every meter moves\n"
+           "  --sweep            the feeder also automates IN_GAIN across its range every 7 s\n"
+           "                     (the input knob turns and the glow rises and falls)\n"
+           "  --help             this text\n"
            "\n"
            "Needs an X display; run it under xvfb-run -a when there is none.\n";
 }
+
+struct LoadOptions
+{
+    int width = AmbrelAcousticAudioProcessor::defaultEditorWidth;
+    int seconds = 20;
+    float inputGainDb = 0.0f;
+    bool audio = false;
+    bool sweep = false;
+
+    juce::String describe() const
+    {
+        return juce::String (sweep ? "audio and IN_GAIN automation" : (audio ? "audio" : "idle"))
+               + (sweep ? juce::String() : ", IN_GAIN " + juce::String (inputGainDb, 1) + " dB");
+    }
+};
 
 /** Opens the window, measures, prints and quits. */
 class LoadRun final : private juce::Timer
 {
 public:
-    LoadRun (int widthToUse, bool moving, int measureSeconds) : seconds (measureSeconds)
+    explicit LoadRun (const LoadOptions& optionsToUse) : options (optionsToUse)
     {
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
-        processor.editorWidth.store (widthToUse);
+        processor.editorWidth.store (options.width);
 
-        if (moving)
+        auto& inputGain = *processor.apvts.getParameter (ParameterIds::inGain);
+        inputGain.setValueNotifyingHost (inputGain.convertTo0to1 (options.inputGainDb));
+
+        if (options.audio || options.sweep)
         {
-            if (auto* compressor = processor.apvts.getParameter (ParameterIds::compresor))
-                compressor->setValueNotifyingHost (1.0f);
-
-            feeder = std::make_unique<AudioFeeder> (processor, *processor.apvts.getParameter (ParameterIds::inGain),
-                                                    sampleRate, blockSize);
+            processor.apvts.getParameter (ParameterIds::compresor)->setValueNotifyingHost (1.0f);
+            feeder =
+                std::make_unique<AudioFeeder> (processor, options.sweep ? &inputGain : nullptr, sampleRate, blockSize);
             feeder->startThread (juce::Thread::Priority::high);
         }
 
@@ -75,7 +94,7 @@ private:
         {
             startMs = nowMs;
             startCpuSeconds = cpuSeconds;
-            startTimer (seconds * 1000);
+            startTimer (options.seconds * 1000);
             return;
         }
 
@@ -83,17 +102,17 @@ private:
         const auto wallSeconds = (nowMs - startMs) / 1000.0;
         const auto share = 100.0 * (cpuSeconds - startCpuSeconds) / wallSeconds;
 
-        std::cout << "window " << editor->getWidth() << " x " << editor->getHeight() << ", "
-                  << (feeder != nullptr ? "audio and automation moving" : "idle") << ", " << wallSeconds << " s: "
-                  << "message thread " << juce::String (share, 2) << " % of a core\n";
+        std::cout << "window " << editor->getWidth() << " x " << editor->getHeight() << ", " << options.describe()
+                  << ", " << juce::String (wallSeconds, 1) << " s: message thread " << juce::String (share, 2)
+                  << " % of a core\n";
 
         juce::JUCEApplicationBase::quit();
     }
 
+    const LoadOptions options;
     AmbrelAcousticAudioProcessor processor;
     std::unique_ptr<AudioFeeder> feeder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    int seconds;
     int messageThreadId = 0;
     double startMs = -1.0;
     double startCpuSeconds = 0.0;
@@ -122,19 +141,26 @@ public:
     void initialise (const juce::String&) override
     {
         const auto arguments = getCommandLineParameterArray();
-        auto width = AmbrelAcousticAudioProcessor::defaultEditorWidth;
-        auto seconds = 20;
-        auto moving = false;
+        LoadOptions options;
+
+        const auto isNumber = [] (const juce::String& text)
+        { return text.isNotEmpty() && text.containsOnly ("-+.0123456789"); };
 
         for (int i = 0; i < arguments.size(); ++i)
         {
             const auto& argument = arguments[i];
+            const auto value = i + 1 < arguments.size() ? arguments[i + 1] : juce::String();
 
-            if (argument == "--moving")
-                moving = true;
-            else if ((argument == "--seconds" || argument == "--width") && i + 1 < arguments.size()
-                     && arguments[i + 1].containsOnly ("0123456789") && arguments[i + 1].isNotEmpty())
-                (argument == "--seconds" ? seconds : width) = juce::jlimit (1, 100000, arguments[++i].getIntValue());
+            if (argument == "--audio")
+                options.audio = true;
+            else if (argument == "--sweep")
+                options.sweep = true;
+            else if (argument == "--seconds" && isNumber (value))
+                options.seconds = juce::jlimit (1, 100000, arguments[++i].getIntValue());
+            else if (argument == "--width" && isNumber (value))
+                options.width = juce::jlimit (1, 100000, arguments[++i].getIntValue());
+            else if (argument == "--input-gain" && isNumber (value))
+                options.inputGainDb = juce::jlimit (-24.0f, 24.0f, arguments[++i].getFloatValue());
             else
             {
                 (argument == "--help" ? std::cout : std::cerr) << helpText();
@@ -144,7 +170,7 @@ public:
             }
         }
 
-        run = std::make_unique<LoadRun> (width, moving, seconds);
+        run = std::make_unique<LoadRun> (options);
     }
 
 private:
