@@ -111,14 +111,24 @@ void OpenEditor::flushRepaints() const { editor_test::flushRepaints (*editor); }
 
 void flushRepaints (juce::Component& onDesktop)
 {
-    // The window paints once the X server has taken its previous picture; give it the time.
-    for (int i = 0; i < 3; ++i)
-    {
-        if (auto* peer = onDesktop.getPeer())
-            peer->performAnyPendingRepaintsNow();
+    // A sentinel asked to repaint after everything else: once it has been painted, so has every
+    // area invalidated before it, because the window paints all pending areas in one pass.
+    PaintProbe sentinel;
+    onDesktop.addAndMakeVisible (sentinel);
+    sentinel.setBounds (0, 0, 1, 1);
+    sentinel.repaint();
 
-        test_support::runMessageLoopFor (40);
-    }
+    test_support::runMessageLoopUntil (
+        [&]
+        {
+            if (auto* peer = onDesktop.getPeer())
+                peer->performAnyPendingRepaintsNow();
+
+            return sentinel.paints > 0;
+        },
+        5000);
+
+    onDesktop.removeChildComponent (&sentinel);
 }
 
 PaintProbe::PaintProbe() { setInterceptsMouseClicks (false, false); }
