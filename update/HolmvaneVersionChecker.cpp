@@ -4,7 +4,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #ifndef AMBREL_VERSION_SERVICE_HOST
     #error "AMBREL_VERSION_SERVICE_HOST names the version service's host; update/CMakeLists.txt defines it."
@@ -62,19 +65,70 @@ HolmvaneVersionChecker::HolmvaneVersionChecker (juce::String productCodeToSend, 
 
 HolmvaneVersionChecker::~HolmvaneVersionChecker()
 {
+    requestStop();
+    stopThread (stopTimeoutMs);
+}
+
+void HolmvaneVersionChecker::requestStop()
+{
     alive->store (false);
     signalThreadShouldExit();
 
-    {
-        const juce::ScopedLock lock (streamLock);
+    const juce::ScopedLock lock (streamLock);
 
-        // A blocked read, or the wait for an answer, returns within about a second; a TCP
-        // connect in progress only at the connection time-out (see stopTimeoutMs).
-        if (currentStream != nullptr)
-            currentStream->cancel();
+    // A blocked read, or the wait for an answer, returns within about a second; a TCP
+    // connect in progress only at the connection time-out (see stopTimeoutMs).
+    if (currentStream != nullptr)
+        currentStream->cancel();
+}
+
+namespace
+{
+/** Checkers retired while their threads were still held by the network library. */
+struct RetiredCheckers
+{
+    std::mutex lock;
+    std::vector<std::unique_ptr<HolmvaneVersionChecker>> stillRunning;
+
+    void deleteFinished()
+    {
+        stillRunning.erase (std::remove_if (stillRunning.begin(), stillRunning.end(),
+                                            [] (const auto& checker) { return ! checker->isThreadRunning(); }),
+                            stillRunning.end());
     }
 
-    stopThread (stopTimeoutMs);
+    // Unloading the plug-in waits for the last of them: no thread may run code that is gone.
+    ~RetiredCheckers() { stillRunning.clear(); }
+};
+
+RetiredCheckers& retiredCheckers()
+{
+    static RetiredCheckers checkers;
+    return checkers;
+}
+} // namespace
+
+void HolmvaneVersionChecker::retire (std::unique_ptr<HolmvaneVersionChecker> checker)
+{
+    auto& retired = retiredCheckers();
+    const std::lock_guard<std::mutex> lock (retired.lock);
+    retired.deleteFinished();
+
+    if (checker == nullptr)
+        return;
+
+    checker->requestStop();
+
+    if (! checker->waitForThreadToExit (retireTimeoutMs))
+        retired.stillRunning.push_back (std::move (checker));
+}
+
+int HolmvaneVersionChecker::getNumRetiredStillRunning()
+{
+    auto& retired = retiredCheckers();
+    const std::lock_guard<std::mutex> lock (retired.lock);
+    retired.deleteFinished();
+    return static_cast<int> (retired.stillRunning.size());
 }
 
 juce::URL HolmvaneVersionChecker::getServiceEndpoint()

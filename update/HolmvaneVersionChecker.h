@@ -21,6 +21,9 @@ public:
     static constexpr juce::int64 cacheLifetimeMs = 24 * 60 * 60 * 1000;
     static constexpr int connectionTimeoutMs = 8000;
 
+    /** How long closing the editor may wait for the check to end. */
+    static constexpr int retireTimeoutMs = 2000;
+
     /** A cancelled request returns within about a second. A TCP connect still in progress cannot
         be interrupted through libcurl, JUCE's backend on Linux, and returns only at the connection
         time-out; waiting for it is better than killing a thread inside the network library, which
@@ -35,6 +38,15 @@ public:
 
     /** Cancels a request in flight and stops the thread; callbacks already posted do nothing. */
     ~HolmvaneVersionChecker() override;
+
+    /** Ends a checker without holding the message thread for more than retireTimeoutMs: the request
+        is cancelled and callbacks are dropped at once. A thread that the network library does not
+        let go of in that time (a TCP connect in progress) finishes on its own; its checker is
+        deleted once it has, at the latest when the plug-in is unloaded. */
+    static void retire (std::unique_ptr<HolmvaneVersionChecker> checker);
+
+    /** Retired checkers whose threads have not finished yet. */
+    static int getNumRetiredStillRunning();
 
     /** Answers at once from a fresh cache written for this version, or starts the request thread.
         Call once, on the message thread. */
@@ -54,6 +66,9 @@ public:
 
 private:
     void run() override;
+
+    /** Marks the checker gone for posted callbacks, asks the thread to exit and cancels the request. */
+    void requestStop();
 
     /** The body of a complete, successful answer, or nothing when there is none to use. */
     std::optional<juce::MemoryBlock> fetchAnswer();

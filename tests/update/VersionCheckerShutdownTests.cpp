@@ -104,9 +104,10 @@ TEST_F (VersionCheckerFixture, CallbackPostedFromThreadIsDroppedOnceCheckerIsGon
     EXPECT_EQ (*callbacks, 0);
 }
 
-// libcurl cannot interrupt a TCP connect in progress: the checker waits for the connection
-// time-out instead of killing its thread, which would take the host down.
-TEST_F (VersionCheckerFixture, DestructorWaitsOutHangingConnectWithoutKillingThread)
+// libcurl cannot interrupt a TCP connect in progress. Killing the thread would take the host down,
+// and waiting out the connection time-out would freeze its window: a retired checker finishes on
+// its own instead.
+TEST_F (VersionCheckerFixture, RetiringDuringAHangingConnectReturnsAtOnceAndTheThreadFinishesAlone)
 {
     const FullBacklogListener listener;
     ASSERT_TRUE (listener.isBlocking());
@@ -117,12 +118,32 @@ TEST_F (VersionCheckerFixture, DestructorWaitsOutHangingConnectWithoutKillingThr
     test_support::runMessageLoopFor (500);
     ASSERT_TRUE (checker->isThreadRunning());
 
-    const auto destroyMs = millisecondsToDestroy (checker);
-    const auto sinceStartMs = juce::Time::getMillisecondCounterHiRes() - start;
-    RecordProperty ("destroyMs", juce::roundToInt (destroyMs));
-    EXPECT_LT (sinceStartMs, 8000.0 + 1000.0) << "the connection time-out ends the connect";
+    const auto retireStart = juce::Time::getMillisecondCounterHiRes();
+    HolmvaneVersionChecker::retire (std::move (checker));
+    const auto retireMs = juce::Time::getMillisecondCounterHiRes() - retireStart;
+    RecordProperty ("retireMs", juce::roundToInt (retireMs));
+    EXPECT_LT (retireMs, HolmvaneVersionChecker::retireTimeoutMs + 300.0);
+    EXPECT_EQ (HolmvaneVersionChecker::getNumRetiredStillRunning(), 1);
 
-    test_support::runMessageLoopFor (500);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return HolmvaneVersionChecker::getNumRetiredStillRunning() == 0; },
+                                                    HolmvaneVersionChecker::stopTimeoutMs + 2000));
+    RecordProperty ("threadFinishedAfterMs", juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start));
     EXPECT_EQ (*callbacks, 0);
     EXPECT_FALSE (cacheFile().exists());
+}
+
+TEST_F (VersionCheckerFixture, RetiringACheckerThatStopsInTimeDeletesItAtOnce)
+{
+    LoopbackHttpServer server ({ Behaviour::neverAnswer, 200, offer });
+
+    auto checker = makeChecker (server.getEndpoint());
+    checker->startCheck();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.getNumRequests() == 1; }, 5000));
+
+    HolmvaneVersionChecker::retire (std::move (checker));
+    EXPECT_EQ (HolmvaneVersionChecker::getNumRetiredStillRunning(), 0);
+    HolmvaneVersionChecker::retire (nullptr);
+
+    test_support::runMessageLoopFor (300);
+    EXPECT_EQ (*callbacks, 0);
 }
