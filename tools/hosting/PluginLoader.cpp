@@ -1,5 +1,8 @@
 #include "PluginLoader.h"
 
+#include "IsolatedLv2Format.h"
+#include "LoadedModules.h"
+
 namespace hosting
 {
 juce::String toString (PluginFormat format) { return format == PluginFormat::vst3 ? "VST3" : "LV2"; }
@@ -7,7 +10,7 @@ juce::String toString (PluginFormat format) { return format == PluginFormat::vst
 PluginLoader::PluginLoader()
 {
     auto vst3Format = std::make_unique<juce::VST3PluginFormat>();
-    auto lv2Format = std::make_unique<juce::LV2PluginFormat>();
+    auto lv2Format = createIsolatedLv2Format();
     vst3 = vst3Format.get();
     lv2 = lv2Format.get();
     formats.addFormat (vst3Format.release());
@@ -21,6 +24,10 @@ std::unique_ptr<juce::PluginDescription> PluginLoader::describe (const PluginLoc
         error = "no plug-in bundle at " + location.bundle.getFullPathName();
         return {};
     }
+
+    const auto key = toString (location.format) + ":" + location.bundle.getFullPathName() + ":" + location.lv2Uri;
+    if (const auto known = descriptions.find (key); known != descriptions.end())
+        return std::make_unique<juce::PluginDescription> (known->second);
 
     juce::OwnedArray<juce::PluginDescription> found;
 
@@ -42,6 +49,7 @@ std::unique_ptr<juce::PluginDescription> PluginLoader::describe (const PluginLoc
         return {};
     }
 
+    descriptions.emplace (key, *found.getFirst());
     return std::make_unique<juce::PluginDescription> (*found.getFirst());
 }
 
@@ -52,6 +60,15 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const PluginLocat
     if (description == nullptr)
         return {};
 
-    return formats.createPluginInstance (*description, sampleRate, blockSize, error);
+    auto instance = formats.createPluginInstance (*description, sampleRate, blockSize, error);
+
+    if (instance != nullptr && ! isModuleLoadedFrom (location.bundle))
+    {
+        error = "the host loaded another copy of " + description->name + ", not the one in "
+                + location.bundle.getFullPathName() + " (is it also installed system-wide?)";
+        return {};
+    }
+
+    return instance;
 }
 } // namespace hosting

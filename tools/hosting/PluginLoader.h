@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
 
 namespace hosting
@@ -22,7 +23,8 @@ struct PluginLocation
     juce::String lv2Uri;
 };
 
-/** Loads plug-ins the way a host does, through JUCE's VST3 and LV2 hosting. */
+/** Loads plug-ins the way a host does, through JUCE's VST3 and LV2 hosting. Only the bundle that
+    is asked for is loaded: an installed copy of the same plug-in elsewhere is never used. */
 class PluginLoader
 {
 public:
@@ -39,5 +41,8 @@ private:
     juce::AudioPluginFormatManager formats;
     juce::VST3PluginFormat* vst3 = nullptr;
     juce::LV2PluginFormat* lv2 = nullptr;
+
+    // Describing an LV2 bundle loads it into the LV2 world; once is enough.
+    std::map<juce::String, juce::PluginDescription> descriptions;
 };
 } // namespace hosting
