@@ -241,6 +241,8 @@ void OruCanvas::mouseDown (const juce::MouseEvent& e)
 
 void OruCanvas::timerCallback()
 {
+    // Asked once per tick: for a window on screen the answer costs a round trip to the display
+    // server, and nothing in the tick can change it.
     if (! isShowing())
         return;
 
@@ -249,10 +251,8 @@ void OruCanvas::timerCallback()
     bypassLed.bypassed = readValue (bypassValue, 0.0f) > 0.5f;
     tickLamps();
 
-    if (showingBack || ! isShowing())
-        return;
-
-    repaintGlowOrNotice();
+    if (! showingBack)
+        repaintGlowOrNotice();
 }
 
 void OruCanvas::feedMeters()
