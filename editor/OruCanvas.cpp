@@ -125,13 +125,17 @@ OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::functio
     inputGainValue = tree.getRawParameterValue (ParameterIds::inGain);
     bypassValue = tree.getRawParameterValue (ParameterIds::bypass);
 
+    // Without a usable reading the tubes start dark.
     const auto gainDb = readValue (inputGainValue, 0.0f);
-    warmGlowSmoothed = warmGlow = warmTarget (gainDb);
-    hotGlowSmoothed = hotGlow = hotTarget (gainDb);
+    const auto startDb = std::isfinite (gainDb) ? gainDb : glowFloorDb;
+    warmGlowSmoothed = warmGlow = warmTarget (startDb);
+    hotGlowSmoothed = hotGlow = hotTarget (startDb);
 
-    for (auto* cached : std::initializer_list<juce::Component*> { &inputKnob, &outputKnob, &bodyKnob, &woodKnob,
-                                                                  &focusKnob, &shineKnob, &compKnob, &hpfSwitch,
-                                                                  &lpfSwitch, &compRoutingSwitch, &footswitch })
+    for (auto* knob : knobs())
+        knob->setBufferedToImage (true);
+
+    for (auto* cached :
+         std::initializer_list<juce::Component*> { &hpfSwitch, &lpfSwitch, &compRoutingSwitch, &footswitch })
         cached->setBufferedToImage (true);
 
     setSize (panelWidth, panelHeight);
@@ -143,8 +147,7 @@ OruCanvas::~OruCanvas()
     stopTimer();
 
     // The knobs only borrow the look-and-feel, which goes before them.
-    for (auto* knob : { static_cast<juce::Slider*> (&inputKnob), &outputKnob, &bodyKnob, &woodKnob, &focusKnob,
-                        &shineKnob, &compKnob })
+    for (auto* knob : knobs())
         knob->setLookAndFeel (nullptr);
 }
 
@@ -171,18 +174,25 @@ void OruCanvas::setupKnob (juce::Slider& knob, const juce::String& parameterId,
     { knob.setTooltip (displayText (knob.getValue(), lo, hi, displayMin, displayMax)); };
 }
 
+std::array<juce::Slider*, 7> OruCanvas::knobs()
+{
+    return { &inputKnob, &outputKnob, &bodyKnob, &woodKnob, &focusKnob, &shineKnob, &compKnob };
+}
+
 void OruCanvas::setFrontControlsVisible (bool visible)
 {
-    for (auto* control : std::initializer_list<juce::Component*> {
-             &inputKnob, &outputKnob, &bodyKnob, &woodKnob, &focusKnob, &shineKnob, &compKnob, &inputSourceSwitch,
-             &hpfSwitch, &compRoutingSwitch, &lpfSwitch, &footswitch, &bypassLed, &inputMeter, &outputMeter, &grMeter })
+    for (auto* knob : knobs())
+        knob->setVisible (visible);
+
+    for (auto* control :
+         std::initializer_list<juce::Component*> { &inputSourceSwitch, &hpfSwitch, &compRoutingSwitch, &lpfSwitch,
+                                                   &footswitch, &bypassLed, &inputMeter, &outputMeter, &grMeter })
         control->setVisible (visible);
 }
 
 void OruCanvas::setKnobDragDistance (double panelPixels)
 {
-    for (auto* knob : { static_cast<juce::Slider*> (&inputKnob), &outputKnob, &bodyKnob, &woodKnob, &focusKnob,
-                        &shineKnob, &compKnob })
+    for (auto* knob : knobs())
         knob->setMouseDragSensitivity (std::max (1, juce::roundToInt (panelPixels)));
 
     inputKnob.mirrorDragPixels = std::max (1.0f, static_cast<float> (panelPixels));

@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,8 @@ private:
     void setupKnob (juce::Slider& knob, const juce::String& parameterId,
                     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
                     juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax);
+    /** The seven knobs: input, output, body, wood, focus, shine, compressor. */
+    std::array<juce::Slider*, 7> knobs();
     void feedMeters();
     void advanceGlow();
     void tickLamps();
