@@ -80,7 +80,18 @@ int render (const SnapshotOptions& options)
         canvas.timerCallback();
 
     if (options.rear)
+    {
+        // While an update is announced the logo opens its download page instead: never from here.
+        canvas.setAddressOpener ([] (const juce::URL&) {});
         clickLogo (canvas);
+
+        if (! canvas.isShowingBack())
+        {
+            std::cerr << "the logo announces an update, so a click on it does not turn the panel over\n";
+            editor->removeFromDesktop();
+            return 1;
+        }
+    }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor->removeFromDesktop();
