@@ -8,6 +8,8 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace editor_test;
 
 namespace
@@ -80,6 +82,12 @@ struct GlowCase
     float inputGainDb;
     float warm, hot;
 };
+
+void PrintTo (const GlowCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << c.inputGainDb << " dB";
+}
 
 class TubeGlow : public testing::TestWithParam<GlowCase>
 {
@@ -265,6 +273,12 @@ struct ClickCase
     juce::Point<float> position;
     bool turnsOver;
 };
+
+void PrintTo (const ClickCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << "click at " << c.position.toString();
+}
 
 class FrontClick : public ShownCanvas, public testing::WithParamInterface<ClickCase>
 {

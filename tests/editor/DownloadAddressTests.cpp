@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace
 {
 struct AddressCase
@@ -9,6 +12,17 @@ struct AddressCase
     const char* address;
     bool openable;
 };
+
+void PrintTo (const AddressCase& c, std::ostream* out)
+{
+    // Control characters escaped, so that every case keeps a one-line name.
+    *out << "\"";
+
+    for (const auto* p = c.address; *p != 0; ++p)
+        *out << (*p == '\n' ? std::string ("\\n") : std::string (1, *p));
+
+    *out << "\"";
+}
 
 class DownloadAddressCheck : public testing::TestWithParam<AddressCase>
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace editor_test;
 
 namespace
@@ -13,6 +15,12 @@ struct SavedWidthCase
     int expectedWidth;
     int expectedHeight;
 };
+
+void PrintTo (const SavedWidthCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << "saved width " << c.savedWidth;
+}
 
 class EditorWindowSize : public testing::TestWithParam<SavedWidthCase>
 {
@@ -102,6 +110,12 @@ struct DragDistanceCase
     int knobPixels;
     float mirrorPixels;
 };
+
+void PrintTo (const DragDistanceCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << c.windowWidth << " wide";
+}
 
 class KnobDragDistance : public testing::TestWithParam<DragDistanceCase>
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using namespace editor_test;
@@ -68,6 +70,12 @@ struct PointerCase
     float normalised;
     float angle;
 };
+
+void PrintTo (const PointerCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << "at " << c.normalised;
+}
 
 class KnobPointer : public PanelKnobs, public testing::WithParamInterface<PointerCase>
 {
@@ -161,6 +169,12 @@ struct MirrorCase
 {
     float primaryStart, mirroredStart, upwardPixels, primaryEnd, mirroredEnd;
 };
+
+void PrintTo (const MirrorCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << c.upwardPixels << " px up from " << c.primaryStart << " / " << c.mirroredStart;
+}
 
 class MirroredDrag : public PanelKnobs, public testing::WithParamInterface<MirrorCase>
 {

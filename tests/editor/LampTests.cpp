@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace editor_test;
 
 namespace
@@ -33,6 +35,12 @@ struct LevelCase
     bool clip;
     std::array<int, 6> lit;
 };
+
+void PrintTo (const LevelCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << c.levelDb << " dB" << (c.clip ? " with clip" : "");
+}
 
 class LevelMeterThresholds : public testing::TestWithParam<LevelCase>
 {
@@ -161,6 +169,12 @@ struct ReductionCase
     float gainReductionDb;
     std::array<int, 4> lit;
 };
+
+void PrintTo (const ReductionCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << c.gainReductionDb << " dB";
+}
 
 class GainReductionMeter : public testing::TestWithParam<ReductionCase>
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <thread>
 
 using namespace editor_test;
@@ -78,6 +80,12 @@ struct DragCase
     float position;
     int choice;
 };
+
+void PrintTo (const DragCase& c, std::ostream* out)
+{
+    auto& os = *out;
+    os << "to " << c.position;
+}
 
 class InputSwitchDrag : public Switches, public testing::WithParamInterface<DragCase>
 {
