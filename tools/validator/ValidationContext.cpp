@@ -1,0 +1,13 @@
+#include "ValidationContext.h"
+
+namespace validation
+{
+std::unique_ptr<PluginUnderTest> ValidationContext::openPlugin (const juce::String& purpose)
+{
+    juce::String error;
+    auto plugin = PluginUnderTest::open (loader, location, error);
+    if (plugin == nullptr)
+        report.expect (false, "load the plug-in " + purpose, error);
+    return plugin;
+}
+} // namespace validation
