@@ -41,14 +41,13 @@ void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int m
     sampleRate = newSampleRate;
 
     preparedChannels = numChannels == 1 ? 1 : 2;
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-        static_cast<size_t> (preparedChannels), 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
-        false);
-
     preparedBlockSize = std::max (1, maxBlockSize);
-    oversampler->initProcessing (static_cast<size_t> (preparedBlockSize));
 
-    oversampledRate = static_cast<double> (oversampler->getOversamplingFactor()) * sampleRate;
+    // One 2x stage of half-band polyphase IIR filters at maximum quality.
+    oversampler = std::make_unique<PolyphaseOversampler>();
+    oversampler->prepare (preparedChannels, 1, preparedBlockSize);
+
+    oversampledRate = 2.0 * sampleRate;
     gain = 1.0;
     attackCoef = onePoleCoefficient (attackSeconds, oversampledRate);
 }

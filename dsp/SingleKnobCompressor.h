@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "PolyphaseOversampler.h"
+
 #include <atomic>
 #include <memory>
 
@@ -32,7 +34,7 @@ private:
     float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
     float updateGain (double target) noexcept;
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<PolyphaseOversampler> oversampler;
     double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
     double gain = 1.0;

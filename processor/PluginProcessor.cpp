@@ -81,9 +81,8 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
         smoother->reset (gainSteps);
     snapDecibelSmoothers();
 
-    saturationOversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-        static_cast<size_t> (numChannels), 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    saturationOversampler->initProcessing (static_cast<size_t> (maxBlockSize));
+    // 4x: two 2x stages of half-band polyphase IIR filters at maximum quality.
+    saturationOversampler.prepare (numChannels, 2, maxBlockSize);
 
     for (auto& blocker : dcBlockers)
         blocker.prepare (fs);
@@ -108,7 +107,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 
     compressor.prepare (fs, numChannels, maxBlockSize);
 
-    const auto latency = juce::roundToInt (saturationOversampler->getLatencyInSamples()
+    const auto latency = juce::roundToInt (saturationOversampler.getLatencyInSamples()
                                            + compressor.getLatencyInSamples());
     dryDelaySamples = latency;
     if (latency != getLatencySamples())
@@ -143,8 +142,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 
 void AmbrelAcousticAudioProcessor::releaseResources()
 {
-    if (saturationOversampler != nullptr)
-        saturationOversampler->reset();
+    saturationOversampler.reset();
 }
 
 void AmbrelAcousticAudioProcessor::resetDspState() noexcept

@@ -3,6 +3,7 @@
 #include "../dsp/AutoThresholdDynamicBand.h"
 #include "../dsp/FixedSlopeFilter.h"
 #include "../dsp/LineInputEqChain.h"
+#include "../dsp/PolyphaseOversampler.h"
 #include "../dsp/RmsClipFollower.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/SvfEqBand.h"
@@ -133,7 +134,7 @@ public:
     RmsClipFollower inputFollower, outputFollower;
 
 private:
-    std::unique_ptr<juce::dsp::Oversampling<float>> saturationOversampler;
+    PolyphaseOversampler saturationOversampler;
     DcBlocker dcBlockers[2];
     int dryDelaySamples = 0;
     int preparedChannels = 0;

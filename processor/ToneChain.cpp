@@ -82,8 +82,7 @@ void AmbrelAcousticAudioProcessor::resetToneChain() noexcept
     maderaDynamics.reset();
     brilloShelf.clearState();
 
-    if (saturationOversampler != nullptr)
-        saturationOversampler->reset();
+    saturationOversampler.reset();
 
     for (auto& blocker : dcBlockers)
         blocker.reset();
@@ -179,7 +178,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 {
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
                                         static_cast<size_t> (numSamples));
-    auto oversampled = saturationOversampler->processSamplesUp (block);
+    auto oversampled = saturationOversampler.processSamplesUp (block);
 
     for (size_t ch = 0; ch < oversampled.getNumChannels(); ++ch)
     {
@@ -188,7 +187,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
             samples[i] = Saturator::shape (samples[i]);
     }
 
-    saturationOversampler->processSamplesDown (block);
+    saturationOversampler.processSamplesDown (block);
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     const auto numBlocked = juce::jmin (numChannels, 2);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <vector>
+
+/** 2x or 4x oversampling through half-band polyphase IIR filters, sample for sample the same as
+    juce::dsp::Oversampling<float> with filterHalfBandPolyphaseIIR at maximum quality and no
+    integer-latency compensation. Both channels run side by side with their filter states held
+    locally, so their recursions overlap instead of queueing one channel behind the other.
+*/
+class PolyphaseOversampler
+{
+public:
+    static constexpr int maxChannels = 2;
+    static constexpr size_t maxChannelCount = maxChannels;
+
+    /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. Allocates; call while audio is stopped. */
+    void prepare (int numChannels, int numStages, int maxBlockSize);
+
+    /** Clears every filter state and buffer. */
+    void reset() noexcept;
+
+    /** The group delay at low frequencies, in samples at the base rate. */
+    float getLatencyInSamples() const noexcept { return latency; }
+
+    /** Upsamples the first channels of the block (at most the prepared number) and returns the
+        oversampled block, which the caller may change in place before processSamplesDown. */
+    juce::dsp::AudioBlock<float> processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept;
+
+    /** Filters the oversampled block back down into the output. */
+    void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
+
+private:
+    static constexpr size_t maxCoefficients = 16;
+
+    /** The allpass cascades of one direction of one 2x stage. */
+    struct Cascade
+    {
+        std::array<float, maxCoefficients> coefficients {};
+        int numCoefficients = 0;
+        int numDirect = 0; // the direct path's stages come first, then the delayed path's
+        float state[maxChannelCount][maxCoefficients] {};
+
+        void design (float normalisedTransitionWidth, float stopbandDb);
+        void snapStatesToZero() noexcept;
+    };
+
+    struct Stage
+    {
+        Cascade up, down;
+        float delayDown[maxChannelCount] {};
+        juce::AudioBuffer<float> buffer;
+    };
+
+    template <size_t NumChannels>
+    static void upsample (Cascade& cascade, const float* const* input, float* const* output, int numSamples) noexcept;
+
+    template <size_t NumChannels>
+    static void downsample (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
+
+    std::vector<Stage> stages;
+    int preparedChannels = 0;
+    int preparedBlockSize = 0;
+    int channelsInUse = 0;
+    float latency = 0.0f;
+};
