@@ -28,6 +28,7 @@ AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAc
     buildMainInterface();
 
     setResizable (true, true);
+
     if (auto* aspectConstrainer = getConstrainer())
         aspectConstrainer->setFixedAspectRatio (aspectRatio);
 
