@@ -117,7 +117,8 @@ void checkOneParameter (ValidationContext& context, PluginUnderTest& plugin, int
 
         const auto parsed = parameter->getValueForText (expected.textFor (value));
         if (std::abs (parsed - normalised) > 0.5f * expected.step / (expected.maximum - expected.minimum))
-            wrongParses.add ("\"" + expected.textFor (value) + "\" gives " + juce::String (parsed));
+            wrongParses.add ("\"" + expected.textFor (value) + "\" gives " + juce::String (parsed) + " instead of "
+                             + juce::String (normalised));
     }
 
     // Between two steps the plug-in shows the step it will use.
@@ -129,10 +130,12 @@ void checkOneParameter (ValidationContext& context, PluginUnderTest& plugin, int
             wrongTexts.add ("\"" + text + "\" at 3.04");
     }
 
+    // An LV2 host has its choice texts from the scale points of the plug-in's dsp.ttl.
+    const auto source = ownTexts || expected.isContinuous() ? juce::String() : " (from the scale points in dsp.ttl)";
     report.expect (wrongTexts.isEmpty(), id + " value texts",
-                   wrongTexts.isEmpty()
-                       ? texts.joinIntoString (" | ")
-                       : "wrong: " + wrongTexts.joinIntoString (", ") + "; shows " + texts.joinIntoString (" | "));
+                   wrongTexts.isEmpty() ? texts.joinIntoString (" | ")
+                                        : "wrong: " + wrongTexts.joinIntoString (", ") + "; shows "
+                                              + texts.joinIntoString (" | ") + source);
     report.expect (wrongParses.isEmpty(), id + " text to value",
                    wrongParses.isEmpty() ? juce::String (expected.sampleValues().size()) + " texts read back"
                                          : wrongParses.joinIntoString (", "));
