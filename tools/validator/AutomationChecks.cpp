@@ -49,7 +49,7 @@ struct Script
     std::vector<ParameterMove> moves;
     std::vector<State> stateAfterMove;
     std::vector<Phase> phases;
-    int chaosStart = 0;
+    int allAtOnceStart = 0;
     int totalSamples = 0;
 };
 
@@ -93,8 +93,8 @@ Script makeScript (int movesPerParameter)
         script.phases.push_back (phase);
     }
 
-    script.chaosStart = time;
-    while (time < script.chaosStart + static_cast<int> (rate))
+    script.allAtOnceStart = time;
+    while (time < script.allAtOnceStart + static_cast<int> (rate))
     {
         const auto p = random.nextInt (static_cast<int> (expectedParameters().size()));
         const auto values = expectedParameters()[static_cast<size_t> (p)].sampleValues();
@@ -133,7 +133,7 @@ std::vector<std::vector<float>> slice (const juce::AudioBuffer<float>& buffer, i
 {
     std::vector<std::vector<float>> channels;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        channels.emplace_back (buffer.getReadPointer (ch, start), buffer.getReadPointer (ch, end));
+        channels.emplace_back (buffer.getReadPointer (ch) + start, buffer.getReadPointer (ch) + end);
     return channels;
 }
 
@@ -241,13 +241,13 @@ void checkAutomation (ValidationContext& context)
                            + juce::String (nonFinite) + " non-finite samples");
     }
 
-    juce::AudioBuffer<float> chaos (run.output.getNumChannels(), script.totalSamples - script.chaosStart);
-    for (int ch = 0; ch < chaos.getNumChannels(); ++ch)
-        chaos.copyFrom (ch, 0, run.output, ch, script.chaosStart, chaos.getNumSamples());
-    report.expect (countNonFinite (chaos) == 0, "all twelve automated at once",
+    juce::AudioBuffer<float> allAtOnce (run.output.getNumChannels(), script.totalSamples - script.allAtOnceStart);
+    for (int ch = 0; ch < allAtOnce.getNumChannels(); ++ch)
+        allAtOnce.copyFrom (ch, 0, run.output, ch, script.allAtOnceStart, allAtOnce.getNumSamples());
+    report.expect (countNonFinite (allAtOnce) == 0, "all twelve automated at once",
                    juce::String (script.moves.size() - script.phases.back().endMove) + " changes in 1 s, "
-                       + juce::String (countNonFinite (chaos)) + " non-finite samples, peak "
-                       + decibelText (peakOf (chaos, 0, chaos.getNumSamples())));
+                       + juce::String (countNonFinite (allAtOnce)) + " non-finite samples, peak "
+                       + decibelText (peakOf (allAtOnce, 0, allAtOnce.getNumSamples())));
 
     plugin->release();
 }
