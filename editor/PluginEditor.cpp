@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "../processor/PluginProcessor.h"
+#include "../update/HolmvaneVersionChecker.h"
 #include "OruCanvas.h"
 
 namespace
@@ -11,6 +12,9 @@ constexpr int minWidth = 480, minHeight = 360;
 constexpr int maxWidth = 1600, maxHeight = 1200;
 constexpr double aspectRatio = 4.0 / 3.0;
 constexpr int tooltipDelayMs = 200;
+
+constexpr auto productCode = "ORU";
+constexpr auto currentVersion = "1.0.0";
 
 // A full-range knob drag takes about 135 screen pixels at any window size, within limits.
 constexpr double knobDragPixelsAtUnitScale = 135.41667;
@@ -39,7 +43,12 @@ AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAc
     audioProcessor.editorWidth.store (getWidth());
 }
 
-AmbrelAcousticAudioProcessorEditor::~AmbrelAcousticAudioProcessorEditor() = default;
+AmbrelAcousticAudioProcessorEditor::~AmbrelAcousticAudioProcessorEditor()
+{
+    // The checker goes first, so that its completion can never reach a destroyed canvas; closing
+    // the window never waits on the network for longer than the checker allows.
+    HolmvaneVersionChecker::retire (std::move (versionChecker));
+}
 
 void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
 {
@@ -50,13 +59,26 @@ void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
     canvas = std::make_unique<OruCanvas> (
         audioProcessor, [this] { return updateAvailable(); }, [this] { return downloadUrl(); });
     addAndMakeVisible (*canvas);
+
+    versionChecker = std::make_unique<HolmvaneVersionChecker> (
+        productCode, currentVersion, [canvasToRepaint = juce::Component::SafePointer<OruCanvas> (canvas.get())] {
+            if (canvasToRepaint != nullptr)
+                canvasToRepaint->repaint();
+        });
+    versionChecker->startCheck();
+
     resized();
 }
 
-// Without a version checker there is never an update to announce.
-bool AmbrelAcousticAudioProcessorEditor::updateAvailable() const { return false; }
+bool AmbrelAcousticAudioProcessorEditor::updateAvailable() const
+{
+    return versionChecker != nullptr && versionChecker->isUpdateAvailable();
+}
 
-juce::String AmbrelAcousticAudioProcessorEditor::downloadUrl() const { return {}; }
+juce::String AmbrelAcousticAudioProcessorEditor::downloadUrl() const
+{
+    return versionChecker != nullptr ? versionChecker->getDownloadUrl() : juce::String();
+}
 
 void AmbrelAcousticAudioProcessorEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
 

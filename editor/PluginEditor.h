@@ -5,6 +5,7 @@
 #include <memory>
 
 class AmbrelAcousticAudioProcessor;
+class HolmvaneVersionChecker;
 class OruCanvas;
 
 /** The plug-in window: a thin shell that scales the fixed 1200 x 900 panel uniformly to the
@@ -18,7 +19,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Builds the panel; does nothing once it exists. */
+    /** Builds the panel and starts the update check; does nothing once the panel exists. */
     void buildMainInterface();
 
     OruCanvas* getCanvas() const noexcept { return canvas.get(); }
@@ -29,6 +30,7 @@ private:
 
     AmbrelAcousticAudioProcessor& audioProcessor;
     juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<HolmvaneVersionChecker> versionChecker;
     std::unique_ptr<OruCanvas> canvas;
     bool sizeRestored = false;
 
