@@ -1,6 +1,7 @@
 #include "FixedSlopeFilter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace
@@ -30,13 +31,33 @@ Coefficients::Ptr makeBiquad (FixedSlopeFilter::Kind kind, float k, float q)
     return new Coefficients (c1, -2.0f * c1, c1, 1.0f, 2.0f * c1 * (n * n - 1.0f), a2);
 }
 
-void install (juce::dsp::IIR::Filter<float> (&section)[FixedSlopeFilter::maxChannels],
-              const Coefficients::Ptr& coefficients)
-{
-    for (auto& channelFilter : section)
-        channelFilter.coefficients = coefficients;
-}
 } // namespace
+
+void FixedSlopeFilter::Section::install (const Coefficients& coefficients) noexcept
+{
+    // JUCE keeps a0 out: b0, b1, a1 for a first-order set, b0, b1, b2, a1, a2 for a biquad.
+    const auto* c = coefficients.getRawCoefficients();
+
+    if (coefficients.getFilterOrder() == 1)
+    {
+        b0 = c[0];
+        b1 = c[1];
+        a1 = c[2];
+        return;
+    }
+
+    b0 = c[0];
+    b1 = c[1];
+    b2 = c[2];
+    a1 = c[3];
+    a2 = c[4];
+}
+
+void FixedSlopeFilter::Section::reset() noexcept
+{
+    std::fill (std::begin (s1), std::end (s1), 0.0f);
+    std::fill (std::begin (s2), std::end (s2), 0.0f);
+}
 
 void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder)
 {
@@ -50,28 +71,26 @@ void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz,
     switch (order)
     {
         case 1:
-            install (firstOrder, makeFirstOrder (kind, k));
+            firstOrder.install (*makeFirstOrder (kind, k));
             break;
         case 2:
-            install (firstBiquad, makeBiquad (kind, k, 0.7071f));
+            firstBiquad.install (*makeBiquad (kind, k, 0.7071f));
             break;
         case 3:
-            install (firstOrder, makeFirstOrder (kind, k));
-            install (firstBiquad, makeBiquad (kind, k, 1.0f));
+            firstOrder.install (*makeFirstOrder (kind, k));
+            firstBiquad.install (*makeBiquad (kind, k, 1.0f));
             break;
         default:
-            install (firstBiquad, makeBiquad (kind, k, 0.541196f));
-            install (secondBiquad, makeBiquad (kind, k, 1.306563f));
+            firstBiquad.install (*makeBiquad (kind, k, 0.541196f));
+            secondBiquad.install (*makeBiquad (kind, k, 1.306563f));
             break;
     }
 
-    // Sizes every section's state for its new coefficient order, so that processing never reallocates.
     reset();
 }
 
 void FixedSlopeFilter::reset() noexcept
 {
-    for (auto* section : { firstOrder, firstBiquad, secondBiquad })
-        for (int ch = 0; ch < maxChannels; ++ch)
-            section[ch].reset();
+    for (auto* section : { &firstOrder, &firstBiquad, &secondBiquad })
+        section->reset();
 }

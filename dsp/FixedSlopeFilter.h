@@ -30,22 +30,46 @@ public:
         switch (order)
         {
             case 1:
-                return firstOrder[channel].processSample (x);
+                return firstOrder.processFirstOrder (channel, x);
             case 2:
-                return firstBiquad[channel].processSample (x);
+                return firstBiquad.processBiquad (channel, x);
             case 3:
-                return firstBiquad[channel].processSample (firstOrder[channel].processSample (x));
+                return firstBiquad.processBiquad (channel, firstOrder.processFirstOrder (channel, x));
             default:
-                return secondBiquad[channel].processSample (firstBiquad[channel].processSample (x));
+                return secondBiquad.processBiquad (channel, firstBiquad.processBiquad (channel, x));
         }
     }
 
 private:
-    using Section = juce::dsp::IIR::Filter<float>;
+    /** One first-order or second-order section for both channels: JUCE's normalised coefficients,
+        run inline in the transposed direct form II of JUCE's IIR::Filter, in its arithmetic order. */
+    struct Section
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        float s1[maxChannels] {}, s2[maxChannels] {};
+
+        void install (const juce::dsp::IIR::Coefficients<float>& coefficients) noexcept;
+        void reset() noexcept;
+
+        float processFirstOrder (int channel, float x) noexcept
+        {
+            const auto y = b0 * x + s1[channel];
+            s1[channel] = b1 * x - a1 * y;
+            return y;
+        }
+
+        float processBiquad (int channel, float x) noexcept
+        {
+            const auto y = b0 * x + s1[channel];
+            s1[channel] = b1 * x - a1 * y + s2[channel];
+            s2[channel] = b2 * x - a2 * y;
+            return y;
+        }
+    };
 
     Kind kind = Kind::HighPass;
     int order = 2;
-    Section firstOrder[maxChannels];
-    Section firstBiquad[maxChannels];
-    Section secondBiquad[maxChannels];
+    Section firstOrder;
+    Section firstBiquad;
+    Section secondBiquad;
 };

@@ -21,11 +21,7 @@ void LineInputEqChain::prepare (double sampleRate)
 
         bands[4][ch].setup (sampleRate, band4Hz, band4Q, SvfEqBand::Type::Bell);
 
-        auto& sidechain = sidechainFilters[ch];
-        sidechain.prepare ({ sampleRate, 1, 1 });
-        sidechain.setType (juce::dsp::StateVariableTPTFilterType::bandpass);
-        sidechain.setCutoffFrequency (band4Hz);
-        sidechain.setResonance (band4Q);
+        sidechainFilters[ch].prepare (sampleRate, band4Hz, band4Q);
     }
 
     outputGain = outputGainDb > -100.0f ? std::pow (10.0f, 0.05f * outputGainDb) : 0.0f;
@@ -53,31 +49,52 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
     if (numChannels < 1 || numSamples < 1)
         return;
 
-    const auto n = std::min (numChannels, maxChannels);
-    const auto channelCount = static_cast<float> (n);
+    if (numChannels >= 2)
+        processFrames<2> (channels, numSamples);
+    else
+        processFrames<1> (channels, numSamples);
+}
+
+template <size_t NumChannels>
+void LineInputEqChain::processFrames (float* const* channels, int numSamples) noexcept
+{
+    // Local copies of the filters for the length of the block: the compiler can keep their states
+    // in registers, since the stores into the buffer cannot touch them.
+    auto highPass = hpf;
+    auto lowPass = lpf;
+    SvfEqBand band[numBands][NumChannels];
+    TptBandPass sidechain[NumChannels];
+    for (size_t ch = 0; ch < NumChannels; ++ch)
+    {
+        for (size_t k = 0; k < numBands; ++k)
+            band[k][ch] = bands[k][ch];
+        sidechain[ch] = sidechainFilters[ch];
+    }
+
+    const auto channelCount = static_cast<float> (NumChannels);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float preDynamic[maxChannels] {};
+        float preDynamic[NumChannels];
         float sidechainSum = 0.0f;
 
-        for (int ch = 0; ch < n; ++ch)
+        for (size_t ch = 0; ch < NumChannels; ++ch)
         {
             auto x = channels[ch][i];
-            x = hpf.processSample (ch, x);
-            x = lpf.processSample (ch, x);
+            x = highPass.processSample (static_cast<int> (ch), x);
+            x = lowPass.processSample (static_cast<int> (ch), x);
 
             if (band0Enabled)
-                x = bands[0][ch].processSample (x, band0GainDb);
+                x = band[0][ch].processSample (x, band0GainDb);
 
-            x = bands[1][ch].processSample (x, band1GainDb);
-            x = bands[2][ch].processSample (x, band2GainDb);
+            x = band[1][ch].processSample (x, band1GainDb);
+            x = band[2][ch].processSample (x, band2GainDb);
 
             if (band3Enabled)
-                x = bands[3][ch].processSample (x, band3GainDb);
+                x = band[3][ch].processSample (x, band3GainDb);
 
             preDynamic[ch] = x;
-            sidechainSum += sidechainFilters[ch].processSample (0, x);
+            sidechainSum += sidechain[ch].processSample (x);
         }
 
         const auto offsetDb = dynamicBand.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
@@ -90,7 +107,16 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
             band4GainLinear = SvfEqBand::decibelsToGain (gainDb);
         }
 
-        for (int ch = 0; ch < n; ++ch)
-            channels[ch][i] = bands[4][ch].processSampleWithLinearGain (preDynamic[ch], band4GainLinear) * outputGain;
+        for (size_t ch = 0; ch < NumChannels; ++ch)
+            channels[ch][i] = band[4][ch].processSampleWithLinearGain (preDynamic[ch], band4GainLinear) * outputGain;
+    }
+
+    hpf = highPass;
+    lpf = lowPass;
+    for (size_t ch = 0; ch < NumChannels; ++ch)
+    {
+        for (size_t k = 0; k < numBands; ++k)
+            bands[k][ch] = band[k][ch];
+        sidechainFilters[ch] = sidechain[ch];
     }
 }

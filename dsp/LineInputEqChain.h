@@ -3,6 +3,7 @@
 #include "AutoThresholdDynamicBand.h"
 #include "FixedSlopeFilter.h"
 #include "SvfEqBand.h"
+#include "TptBandPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -14,7 +15,7 @@
 class LineInputEqChain
 {
 public:
-    static constexpr int numBands = 5;
+    static constexpr size_t numBands = 5;
     static constexpr int maxChannels = 2;
     static constexpr double dynamicAttackSeconds = 0.01;
     static constexpr double dynamicReleaseSeconds = 0.2;
@@ -31,6 +32,9 @@ public:
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
 
 private:
+    template <size_t NumChannels>
+    void processFrames (float* const* channels, int numSamples) noexcept;
+
     FixedSlopeFilter hpf;
     FixedSlopeFilter lpf;
 
@@ -39,7 +43,7 @@ public:
 
 private:
     SvfEqBand bands[numBands][maxChannels];
-    juce::dsp::StateVariableTPTFilter<float> sidechainFilters[maxChannels];
+    TptBandPass sidechainFilters[maxChannels];
     AutoThresholdDynamicBand dynamicBand;
 
 public:

@@ -55,6 +55,10 @@ void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlock
         stages[n].up.design (0.10f * widthScale, -90.0f + 10.0f * static_cast<float> (n));
         stages[n].down.design (0.12f * widthScale, -75.0f + 10.0f * static_cast<float> (n));
         stages[n].buffer.setSize (preparedChannels, preparedBlockSize << (n + 1), false, false, true);
+        stages[n].upsample[0] = upsampleFor<1> (stages[n].up);
+        stages[n].upsample[1] = upsampleFor<2> (stages[n].up);
+        stages[n].downsample[0] = downsampleFor<1> (stages[n].down);
+        stages[n].downsample[1] = downsampleFor<2> (stages[n].down);
     }
 
     // The latency follows from the filters' phase; JUCE's own figure is the one hosts are told.
@@ -78,14 +82,13 @@ void PolyphaseOversampler::reset() noexcept
     }
 }
 
-template <size_t NumChannels>
+template <size_t NumChannels, int NumDirect, int NumDelayed>
 void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input, float* const* output,
                                      int numSamples) noexcept
 {
-    const auto* c = cascade.coefficients.data();
-    const auto numDirect = cascade.numDirect;
-    const auto numStages = cascade.numCoefficients;
-    float state[NumChannels][maxCoefficients];
+    constexpr auto numStages = static_cast<size_t> (NumDirect + NumDelayed);
+    const auto& c = cascade.coefficients;
+    float state[NumChannels][numStages];
     for (size_t ch = 0; ch < NumChannels; ++ch)
         std::copy (cascade.state[ch], cascade.state[ch] + numStages, state[ch]);
 
@@ -94,11 +97,11 @@ void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
             auto direct = input[ch][i];
-            for (int n = 0; n < numDirect; ++n)
+            for (size_t n = 0; n < NumDirect; ++n)
                 direct = allpass (direct, c[n], state[ch][n]);
 
             auto delayed = input[ch][i];
-            for (int n = numDirect; n < numStages; ++n)
+            for (size_t n = NumDirect; n < numStages; ++n)
                 delayed = allpass (delayed, c[n], state[ch][n]);
 
             output[ch][2 * i] = direct;
@@ -110,15 +113,14 @@ void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input
         std::copy (state[ch], state[ch] + numStages, cascade.state[ch]);
 }
 
-template <size_t NumChannels>
+template <size_t NumChannels, int NumDirect, int NumDelayed>
 void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, float* const* output,
                                        int numSamples) noexcept
 {
+    constexpr auto numStages = static_cast<size_t> (NumDirect + NumDelayed);
     auto& cascade = stage.down;
-    const auto* c = cascade.coefficients.data();
-    const auto numDirect = cascade.numDirect;
-    const auto numStages = cascade.numCoefficients;
-    float state[NumChannels][maxCoefficients];
+    const auto& c = cascade.coefficients;
+    float state[NumChannels][numStages];
     float delay[NumChannels];
     for (size_t ch = 0; ch < NumChannels; ++ch)
     {
@@ -131,11 +133,11 @@ void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, 
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
             auto direct = input[ch][2 * i];
-            for (int n = 0; n < numDirect; ++n)
+            for (size_t n = 0; n < NumDirect; ++n)
                 direct = allpass (direct, c[n], state[ch][n]);
 
             auto delayed = input[ch][2 * i + 1];
-            for (int n = numDirect; n < numStages; ++n)
+            for (size_t n = NumDirect; n < numStages; ++n)
                 delayed = allpass (delayed, c[n], state[ch][n]);
 
             output[ch][i] = (delay[ch] + direct) * 0.5f;
@@ -150,10 +152,52 @@ void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, 
     }
 }
 
+namespace
+{
+// The designs at maximum quality have two to four allpasses in each path; each shape below has
+// loops compiled for it.
+constexpr std::pair<int, int> cascadeShapes[] { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 } };
+
+template <typename Function, size_t N>
+Function pickShape (const Function (&functions)[N], int numDirect, int numDelayed)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (cascadeShapes[i] == std::pair<int, int> { numDirect, numDelayed })
+            return functions[i];
+
+    jassertfalse;
+    return nullptr;
+}
+} // namespace
+
+template <size_t NumChannels>
+PolyphaseOversampler::UpsampleFunction PolyphaseOversampler::upsampleFor (const Cascade& cascade)
+{
+    static constexpr UpsampleFunction functions[] {
+        upsample<NumChannels, 2, 2>, upsample<NumChannels, 3, 2>, upsample<NumChannels, 2, 3>, upsample<NumChannels, 3, 3>,
+        upsample<NumChannels, 4, 3>, upsample<NumChannels, 3, 4>, upsample<NumChannels, 4, 4>
+    };
+    return pickShape (functions, cascade.numDirect, cascade.numCoefficients - cascade.numDirect);
+}
+
+template <size_t NumChannels>
+PolyphaseOversampler::DownsampleFunction PolyphaseOversampler::downsampleFor (const Cascade& cascade)
+{
+    static constexpr DownsampleFunction functions[] {
+        downsample<NumChannels, 2, 2>, downsample<NumChannels, 3, 2>, downsample<NumChannels, 2, 3>,
+        downsample<NumChannels, 3, 3>, downsample<NumChannels, 4, 3>, downsample<NumChannels, 3, 4>,
+        downsample<NumChannels, 4, 4>
+    };
+    return pickShape (functions, cascade.numDirect, cascade.numCoefficients - cascade.numDirect);
+}
+
 juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
 {
     channelsInUse = juce::jmin (static_cast<int> (input.getNumChannels()), preparedChannels);
     auto numSamples = juce::jmin (static_cast<int> (input.getNumSamples()), preparedBlockSize);
+
+    if (channelsInUse < 1 || stages.empty())
+        return {};
 
     const float* source[maxChannels] {};
     for (int ch = 0; ch < channelsInUse; ++ch)
@@ -163,10 +207,7 @@ juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce:
     {
         auto* const* target = stage.buffer.getArrayOfWritePointers();
 
-        if (channelsInUse == 2)
-            upsample<2> (stage.up, source, target, numSamples);
-        else if (channelsInUse == 1)
-            upsample<1> (stage.up, source, target, numSamples);
+        stage.upsample[channelsInUse - 1](stage.up, source, target, numSamples);
 
         stage.up.snapStatesToZero();
 
@@ -184,6 +225,9 @@ void PolyphaseOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& out
     const auto numChannels = juce::jmin (static_cast<int> (output.getNumChannels()), channelsInUse);
     const auto outputSamples = juce::jmin (static_cast<int> (output.getNumSamples()), preparedBlockSize);
 
+    if (numChannels < 1)
+        return;
+
     for (auto n = static_cast<int> (stages.size()) - 1; n >= 0; --n)
     {
         auto& stage = stages[(size_t) n];
@@ -193,10 +237,7 @@ void PolyphaseOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& out
         for (int ch = 0; ch < numChannels; ++ch)
             target[ch] = n > 0 ? stages[(size_t) n - 1].buffer.getWritePointer (ch) : output.getChannelPointer ((size_t) ch);
 
-        if (numChannels == 2)
-            downsample<2> (stage, stage.buffer.getArrayOfReadPointers(), target, stageOutputSamples);
-        else if (numChannels == 1)
-            downsample<1> (stage, stage.buffer.getArrayOfReadPointers(), target, stageOutputSamples);
+        stage.downsample[numChannels - 1](stage, stage.buffer.getArrayOfReadPointers(), target, stageOutputSamples);
 
         stage.down.snapStatesToZero();
     }

@@ -35,6 +35,11 @@ public:
 private:
     static constexpr size_t maxCoefficients = 16;
 
+    struct Cascade;
+    using UpsampleFunction = void (*) (Cascade&, const float* const*, float* const*, int) noexcept;
+    struct Stage;
+    using DownsampleFunction = void (*) (Stage&, const float* const*, float* const*, int) noexcept;
+
     /** The allpass cascades of one direction of one 2x stage. */
     struct Cascade
     {
@@ -52,13 +57,24 @@ private:
         Cascade up, down;
         float delayDown[maxChannelCount] {};
         juce::AudioBuffer<float> buffer;
+
+        // Loops compiled for this stage's numbers of allpasses, one and two channels, so that
+        // every filter state stays in a register.
+        UpsampleFunction upsample[maxChannelCount] {};
+        DownsampleFunction downsample[maxChannelCount] {};
     };
 
-    template <size_t NumChannels>
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void upsample (Cascade& cascade, const float* const* input, float* const* output, int numSamples) noexcept;
 
-    template <size_t NumChannels>
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void downsample (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
+
+    template <size_t NumChannels>
+    static UpsampleFunction upsampleFor (const Cascade& cascade);
+
+    template <size_t NumChannels>
+    static DownsampleFunction downsampleFor (const Cascade& cascade);
 
     std::vector<Stage> stages;
     int preparedChannels = 0;

@@ -31,8 +31,10 @@ double onePoleCoefficient (double seconds, double rate) noexcept { return -std::
 
 float softClip (float x) noexcept
 {
-    return saturatorOutputGain
-           * juce::dsp::FastMathApproximations::tanh (juce::jlimit (-saturatorInputLimit, saturatorInputLimit, x));
+    // Two plain selects instead of a nested one: the compiler can vectorise them, and a NaN stays NaN.
+    auto limited = x > saturatorInputLimit ? saturatorInputLimit : x;
+    limited = limited < -saturatorInputLimit ? -saturatorInputLimit : limited;
+    return saturatorOutputGain * juce::dsp::FastMathApproximations::tanh (limited);
 }
 } // namespace
 
@@ -48,6 +50,7 @@ void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int m
     oversampler->prepare (preparedChannels, 1, preparedBlockSize);
 
     oversampledRate = 2.0 * sampleRate;
+    frameGains.assign (static_cast<size_t> (2 * preparedBlockSize), 1.0f);
     gain = 1.0;
     attackCoef = onePoleCoefficient (attackSeconds, oversampledRate);
 }
@@ -106,23 +109,24 @@ float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, f
 
     auto* a = up.getChannelPointer (0);
     auto* b = piece.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr;
-    const auto n = up.getNumSamples();
+    const auto n = std::min (up.getNumSamples(), frameGains.size());
+    auto* gains = frameGains.data();
     auto minGain = 1.0f;
 
+    // The gain's recursion runs frame by frame; applying it and the soft clip is then a plain
+    // loop over each channel, which vectorises.
     for (size_t i = 0; i < n; ++i)
     {
         const auto peak = b != nullptr ? std::max (std::abs (b[i]), std::abs (a[i])) : std::abs (a[i]);
         const auto target = 1.0 / (std::max (static_cast<double> (peak * drive), 0.0) * detectorScale + 1.0);
-        const auto g = updateGain (target);
-
-        const auto v = makeup * g;
-        a[i] = softClip (a[i] * v);
-
-        if (b != nullptr)
-            b[i] = softClip (b[i] * v);
-
-        minGain = std::min (g, minGain);
+        gains[i] = updateGain (target);
+        minGain = std::min (gains[i], minGain);
     }
+
+    for (auto* samples : { a, b })
+        if (samples != nullptr)
+            for (size_t i = 0; i < n; ++i)
+                samples[i] = softClip (samples[i] * (makeup * gains[i]));
 
     oversampler->processSamplesDown (piece);
     return minGain;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** One-knob compressor working at twice the sample rate: stereo-linked peak detector,
     programme-dependent release and a soft clipper. The knob sets compression and
@@ -43,4 +44,5 @@ private:
     int releaseCountdown = 0;
     int preparedChannels = 0;
     int preparedBlockSize = 0;
+    std::vector<float> frameGains; // the gain of each oversampled frame of the current piece
 };

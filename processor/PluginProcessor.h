@@ -7,6 +7,7 @@
 #include "../dsp/RmsClipFollower.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/SvfEqBand.h"
+#include "../dsp/TptBandPass.h"
 #include "BrilloShelf.h"
 #include "DcBlocker.h"
 #include "SelectorFade.h"
@@ -93,7 +94,6 @@ private:
     };
 
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using SidechainFilter = juce::dsp::StateVariableTPTFilter<float>;
 
     static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
     static int readChoice (const std::atomic<float>* value) noexcept;
@@ -163,7 +163,7 @@ private:
     FixedSlopeFilter hpfBank[3], lpfBank[3];
 
     SvfEqBand cuerpoBands[2], maderaBands[2], maderaLowTrimBands[2], maderaHighTrimBands[2];
-    SidechainFilter maderaSidechain[2];
+    TptBandPass maderaSidechain[2];
     AutoThresholdDynamicBand maderaDynamics;
     SvfEqBand focoBands[2], focoTrimBands[2];
     BrilloShelf brilloShelf;

@@ -10,10 +10,12 @@ namespace Saturator
     NaN: the safety check downstream must see it. */
 inline float shape (float x) noexcept
 {
-    const auto x1 = x > 0.0f ? x : 1.3f * x;
+    // Choosing the factor rather than the product keeps the loop branch-free, so it vectorises.
+    const auto x1 = x * (x > 0.0f ? 1.0f : 1.3f);
     const auto x2 = x1 < -3.3333f ? -3.3333f : x1;
     const auto x3 = x2 + 0.15f * x2 * x2;
-    const auto x4 = x3 < -4.97f ? -4.97f : (x3 > 4.97f ? 4.97f : x3);
+    auto x4 = x3 > 4.97f ? 4.97f : x3;
+    x4 = x4 < -4.97f ? -4.97f : x4;
     return juce::dsp::FastMathApproximations::tanh (x4);
 }
 } // namespace Saturator

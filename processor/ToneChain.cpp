@@ -55,12 +55,7 @@ void AmbrelAcousticAudioProcessor::prepareToneStage (double sampleRate)
     setupPair (maderaHighTrimBands, sampleRate, 990.0f, 0.92f);
 
     for (auto& filter : maderaSidechain)
-    {
-        filter.prepare ({ sampleRate, 1, 1 });
-        filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass);
-        filter.setCutoffFrequency (400.0f);
-        filter.setResonance (1.5f);
-    }
+        filter.prepare (sampleRate, 400.0f, 1.5f);
 
     maderaDynamics.prepare (sampleRate, 0.03, 0.3, 0.0113);
 
@@ -246,27 +241,41 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
+    // Local copies of the filters (see runFocoAndBrillo).
+    SvfEqBand bell[2] { maderaBands[0], maderaBands[1] };
+    SvfEqBand lowTrim[2] { maderaLowTrimBands[0], maderaLowTrimBands[1] };
+    SvfEqBand highTrim[2] { maderaHighTrimBands[0], maderaHighTrimBands[1] };
+    TptBandPass sidechain[2] { maderaSidechain[0], maderaSidechain[1] };
+
     // Frame by frame: the side chain takes one value per frame from both channels.
     for (int i = 0; i < numSamples; ++i)
     {
         const auto d = boost.at (i);
         const auto trim = maderaTrimDb (d);
 
-        auto sidechain = maderaSidechain[0].processSample (0, channels[0][i]);
+        auto detector = sidechain[0].processSample (channels[0][i]);
         if (numChannels > 1)
-            sidechain = (sidechain + maderaSidechain[1].processSample (0, channels[1][i])) * 0.5f;
+            detector = (detector + sidechain[1].processSample (channels[1][i])) * 0.5f;
 
         // The dynamic band pulls a boost back towards 0 dB, never below it. Its offset glides, so
         // while the boost itself is being turned down the glide can lag behind; held at -d, the
         // bell lands on exactly 0 dB when the boost ends instead of jumping there.
-        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, maderaDynamics.processSidechainSample (sidechain, d)) : 0.0f;
+        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, maderaDynamics.processSidechainSample (detector, d)) : 0.0f;
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            auto y = maderaBands[ch].processSample (channels[ch][i], d + dynamicDb);
-            y = maderaLowTrimBands[ch].processSample (y, trim);
-            channels[ch][i] = maderaHighTrimBands[ch].processSample (y, trim);
+            auto y = bell[ch].processSample (channels[ch][i], d + dynamicDb);
+            y = lowTrim[ch].processSample (y, trim);
+            channels[ch][i] = highTrim[ch].processSample (y, trim);
         }
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        maderaBands[ch] = bell[ch];
+        maderaLowTrimBands[ch] = lowTrim[ch];
+        maderaHighTrimBands[ch] = highTrim[ch];
+        maderaSidechain[ch] = sidechain[ch];
     }
 
     prevMaderaDb = maderaDbNow;
@@ -315,39 +324,51 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
         const BrilloShelf::Coefficients step { (newShelf.b0 - from.b0) / steps, (newShelf.b1 - from.b1) / steps,
                                                (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
                                                (newShelf.a2 - from.a2) / steps };
-        auto c = from;
-        auto* const* channels = buffer.getArrayOfWritePointers();
 
-        for (int i = 0; i < numSamples; ++i)
+        // Channel by channel, on local copies of the filters: the compiler can then keep their
+        // states in registers, as the buffer's stores cannot touch them.
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            for (int ch = 0; ch < numChannels; ++ch)
+            auto focoBand = focoBands[ch];
+            auto focoTrimBand = focoTrimBands[ch];
+            auto brilloTrimBand = brilloTrimBands[ch];
+            auto z1 = brilloShelf.z1[ch];
+            auto z2 = brilloShelf.z2[ch];
+            auto c = from;
+            auto* samples = buffer.getWritePointer (ch);
+
+            for (int i = 0; i < numSamples; ++i)
             {
-                auto y = channels[ch][i];
+                auto y = samples[i];
 
                 if (focoOn)
                 {
-                    y = focoBands[ch].processSample (y, focoGain.at (i));
-                    y = focoTrimBands[ch].processSample (y, focoTrim.at (i));
+                    y = focoBand.processSample (y, focoGain.at (i));
+                    y = focoTrimBand.processSample (y, focoTrim.at (i));
                 }
 
                 if (brilloOn)
                 {
-                    auto& z1 = brilloShelf.z1[ch];
-                    auto& z2 = brilloShelf.z2[ch];
                     const auto out = c.b0 * y + z1;
                     z1 = c.b1 * y - c.a1 * out + z2;
                     z2 = c.b2 * y - c.a2 * out;
-                    y = brilloTrimBands[ch].processSample (out, brilloTrim.at (i));
+                    y = brilloTrimBand.processSample (out, brilloTrim.at (i));
                 }
 
-                channels[ch][i] = y;
+                samples[i] = y;
+
+                c.b0 += step.b0;
+                c.b1 += step.b1;
+                c.b2 += step.b2;
+                c.a1 += step.a1;
+                c.a2 += step.a2;
             }
 
-            c.b0 += step.b0;
-            c.b1 += step.b1;
-            c.b2 += step.b2;
-            c.a1 += step.a1;
-            c.a2 += step.a2;
+            focoBands[ch] = focoBand;
+            focoTrimBands[ch] = focoTrimBand;
+            brilloTrimBands[ch] = brilloTrimBand;
+            brilloShelf.z1[ch] = z1;
+            brilloShelf.z2[ch] = z2;
         }
     }
 
