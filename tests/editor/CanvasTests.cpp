@@ -356,6 +356,7 @@ TEST_F (UpdateNotice, PulsingLogoIsRepaintedAloneWhileTheGlowIsSteady)
     canvas->stopTimer();
     canvas->addToDesktop (0);
     canvas->setVisible (true);
+    settleOnScreen (*canvas);
 
     canvas->timerCallback();
     flushRepaints (*canvas);

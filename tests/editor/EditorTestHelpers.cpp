@@ -95,7 +95,7 @@ OpenEditor::OpenEditor (int savedWidth, bool onScreen,
         canvas().stopTimer();
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
-        flushRepaints();
+        settleOnScreen (*editor);
     }
 }
 
@@ -129,6 +129,40 @@ void flushRepaints (juce::Component& onDesktop)
         5000);
 
     onDesktop.removeChildComponent (&sentinel);
+}
+
+void settleOnScreen (juce::Component& onDesktop)
+{
+    // The X server sends a new window's exposures in its own time, on a loaded machine well after
+    // the first paint: wait until the window has painted and then stayed quiet for a while, so that
+    // what a test counts afterwards is only what the test caused.
+    constexpr double quietMs = 250.0, longestMs = 4000.0;
+    PaintProbe watcher;
+    onDesktop.addAndMakeVisible (watcher);
+    watcher.setBounds (0, 0, 1, 1);
+    flushRepaints (onDesktop);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto quietSince = start;
+    auto seen = watcher.paints;
+
+    test_support::runMessageLoopUntil (
+        [&]
+        {
+            if (auto* peer = onDesktop.getPeer())
+                peer->performAnyPendingRepaintsNow();
+
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            if (watcher.paints != seen)
+            {
+                seen = watcher.paints;
+                quietSince = now;
+            }
+            return now - quietSince >= quietMs || now - start >= longestMs;
+        },
+        static_cast<int> (longestMs) + 1000);
+
+    onDesktop.removeChildComponent (&watcher);
 }
 
 PaintProbe::PaintProbe() { setInterceptsMouseClicks (false, false); }

@@ -68,6 +68,9 @@ std::vector<T*> childrenOfType (juce::Component& parent)
 /** Lets the window of a component on the desktop paint everything it has been asked to repaint. */
 void flushRepaints (juce::Component& onDesktop);
 
+/** Waits until a component just put on the desktop has painted and then stayed quiet. */
+void settleOnScreen (juce::Component& onDesktop);
+
 /** The processor and its editor, built the way a host opens the window. */
 struct OpenEditor
 {
