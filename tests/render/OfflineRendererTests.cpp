@@ -71,7 +71,7 @@ protected:
     }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("ambrel-render-tests-" + juce::String::toHexString (juce::Random().nextInt64()));
+                            .getChildFile ("ambrel-render-tests-" + juce::Uuid().toString());
     OfflineRenderer::Report report;
 };
 } // namespace

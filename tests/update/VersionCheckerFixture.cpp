@@ -4,8 +4,9 @@
 
 void VersionCheckerFixture::SetUp()
 {
+    // Unique per test process: CTest runs tests side by side.
     cacheFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("ambrel_update_test", {}, false);
+                      .getChildFile ("ambrel_update_test_" + juce::Uuid().toString());
     ASSERT_TRUE (cacheFolder.createDirectory());
 }
 
