@@ -3,11 +3,17 @@
 #include "../editor/PluginEditor.h"
 #include "LineVoicings.h"
 #include "ParameterIds.h"
+#include "SavedStateText.h"
 #include "SelectorFilters.h"
+
+#include <cstring>
 
 namespace
 {
 float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
+
+/** "VC2!", the framework's marker of a binary XML state. */
+constexpr juce::uint32 stateMagicNumber = 0x21324356;
 } // namespace
 
 AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
@@ -208,6 +214,19 @@ void AmbrelAcousticAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 
 void AmbrelAcousticAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The envelope's checks first, then the text's, before JUCE's parser sees anything.
+    if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
+        return;
+
+    const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
+    if (storedLength <= 0)
+        return;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto available = static_cast<size_t> (juce::jmin (storedLength, sizeInBytes - 8));
+    if (! SavedStateText::isSafeToParse (text, strnlen (text, available)))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))

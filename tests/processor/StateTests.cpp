@@ -1,7 +1,9 @@
+#include "../../processor/SavedStateText.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 using test_support::getParameter;
@@ -202,4 +204,43 @@ TEST (SavedState, ASaveDuringAKnobMoveStoresTheOldOrTheNewValue)
 
     running = false;
     mover.join();
+}
+
+TEST (SavedStateText, TakesWhatThePlugInWritesAndRefusesWhatTheXmlParserCannotTakeSafely)
+{
+    AmbrelAcousticAudioProcessor processor;
+    setNonDefaults (processor);
+    const auto written = save (processor);
+    const auto* ownText = static_cast<const char*> (written.getData()) + 8;
+    EXPECT_TRUE (SavedStateText::isSafeToParse (ownText, std::strlen (ownText)));
+
+    const std::vector<std::pair<std::string, bool>> cases {
+        { R"(<PARAMETERS editorWidth="650"><PARAM id="IN_GAIN" value="1"/></PARAMETERS>)", true },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PARAMETERS>\n  <PARAM id=\"A\" value=\"caf\xC3\xA9 > ok\"/>\n</PARAMETERS>", true },
+        { "<PARAMETERS note='<not a tag>'/>", true },
+        { "", false },
+        { "<PARAMETERS note=\"\xC3\x28\"/>", false },
+        { "<PARAMETERS/>\xFF", false },
+        { "<PARAMETERS><?x?>a</PARAMETERS>", false },
+        { "<PARAMETERS><!-- note --></PARAMETERS>", false },
+        { "<!DOCTYPE x><PARAMETERS/>", false },
+        { "<PARAMETERS>text</PARAMETERS>", false },
+        { "<PARAMETERS/><PARAMETERS/>", false },
+        { "<PARAMETERS><PARAM/>", false },
+        { "<PARAMETERS></PARAM></PARAMETERS>", false },
+        { "<PARAMETERS editorWidth=\"650", false },
+        { " <?xml version=\"1.0\"?><PARAMETERS/>", false },
+        { "<?xml version=\"1.0\"<PARAMETERS/>", false },
+    };
+
+    for (const auto& [text, safe] : cases)
+        EXPECT_EQ (SavedStateText::isSafeToParse (text.data(), text.size()), safe) << text;
+
+    // Nesting: the plug-in's two levels are fine, a few dozen are not.
+    std::string nested;
+    for (int depth = 0; depth < SavedStateText::maxNestingDepth; ++depth)
+        nested = "<a>" + nested + "</a>";
+    EXPECT_TRUE (SavedStateText::isSafeToParse (nested.data(), nested.size()));
+    nested = "<a>" + nested + "</a>";
+    EXPECT_FALSE (SavedStateText::isSafeToParse (nested.data(), nested.size()));
 }
