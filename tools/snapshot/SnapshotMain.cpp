@@ -1,7 +1,7 @@
 #include "../../editor/OruCanvas.h"
 #include "../../editor/PluginEditor.h"
 #include "../../processor/PluginProcessor.h"
-#include "ParameterText.h"
+#include "ParameterAssignment.h"
 #include "SnapshotOptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,13 +50,15 @@ int render (const SnapshotOptions& options)
 
     for (const auto& [parameterId, text] : options.parameterValues)
     {
-        const auto problem = ParameterText::apply (processor.apvts, parameterId, text);
+        const auto assignment = ParameterAssignment::parse (parameterId + "=" + text, processor.apvts);
 
-        if (problem.isNotEmpty())
+        if (assignment.error.isNotEmpty())
         {
-            std::cerr << "--set " << parameterId << "=" << text << ": " << problem << "\n";
+            std::cerr << "--set " << parameterId << "=" << text << ": " << assignment.error << "\n";
             return 2;
         }
+
+        assignment.parameter->setValueNotifyingHost (assignment.normalisedValue);
     }
 
     processor.editorWidth.store (options.width);
