@@ -10,6 +10,7 @@
 #include "../dsp/TptBandPass.h"
 #include "BrilloShelf.h"
 #include "DcBlocker.h"
+#include "RealtimeAnnotations.h"
 #include "SelectorFade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,7 +43,7 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) AMBREL_NONBLOCKING override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
