@@ -1,0 +1,55 @@
+#include "CheckerSession.h"
+
+#include "FuzzTarget.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace juce
+{
+// JUCE's Linux message queue step; public in the library, declared only in its own sources.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// A check against the loopback interface ends in milliseconds; this only catches a hang.
+constexpr int checkTimeoutMs = 20000;
+} // namespace
+
+CheckerSession::CheckerSession() :
+    cacheFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("ambrel_fuzz_version_cache", {}, false))
+{
+    fuzz_support::require (cacheFolder.createDirectory().wasOk(), "the temporary cache folder can be created");
+}
+
+CheckerSession::~CheckerSession() { cacheFolder.deleteRecursively(); }
+
+juce::File CheckerSession::getCacheFile() const
+{
+    return HolmvaneVersionChecker ("ORU", "1.0.0", nullptr, {}, cacheFolder).getCacheFile();
+}
+
+CheckerSession::Outcome CheckerSession::check (const juce::URL& endpoint) const
+{
+    const auto callbacks = std::make_shared<int> (0);
+    HolmvaneVersionChecker checker (
+        "ORU", "1.0.0", [callbacks] { ++*callbacks; }, endpoint, cacheFolder);
+    checker.startCheck();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + checkTimeoutMs;
+    while (checker.isThreadRunning())
+    {
+        fuzz_support::require (juce::Time::getMillisecondCounter() < deadline, "a check ends");
+        juce::Thread::sleep (1);
+    }
+
+    // The completion was posted before the thread ended; run it and whatever else is queued.
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+
+    return { *callbacks, checker.isUpdateAvailable(), checker.getDownloadUrl() };
+}
