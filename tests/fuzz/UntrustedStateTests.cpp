@@ -1,8 +1,9 @@
 // Saved states from the state fuzzer, and from following up what it found. JUCE's XML parser
 // reads past the end of text that is not valid UTF-8, loops without end on a processing
-// instruction followed by text, and recurses once per nesting level; a host that restores such
-// a project must not crash or hang, so the processor has to refuse these states before the
-// parser sees them.
+// instruction followed by text (also one it reaches after giving up on an unquoted attribute
+// value, inside what looks like a quoted one), and recurses once per nesting level; a host that
+// restores such a project must not crash or hang, so the processor has to refuse these states
+// before the parser sees them.
 //
 // Every restore runs in a child process with a watchdog: a hang or a crash fails its own case
 // instead of stalling or ending the whole run.
@@ -111,5 +112,7 @@ INSTANTIATE_TEST_SUITE_P (
                                        false },
                        UntrustedCase { "InvalidUtf8AtTheEnd", stateWith ("") + "\xFF", false },
                        UntrustedCase { "ProcessingInstructionThenText", stateWith ("<?x?>a"), false },
+                       UntrustedCase { "ProcessingInstructionAfterAnUnquotedValue",
+                                       stateWith (R"(<PARAM a=x"<?x?>b"/>)"), false },
                        UntrustedCase { "DeepNesting", stateWith (nested (hostileNestingDepth)), false }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
