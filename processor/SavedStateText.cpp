@@ -2,45 +2,122 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
+
 namespace SavedStateText
 {
 namespace
 {
 bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-/** Moves past one tag (from its '<'), honouring quoted attribute values; returns false when the
-    text ends inside it. Sets selfClosing when the tag ends with "/>". */
-bool skipTag (const char* text, size_t numBytes, size_t& position, bool& selfClosing) noexcept
+bool isNameCharacter (char c) noexcept
 {
-    char quote = 0;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+        || c == '.' || c == ':';
+}
 
-    for (++position; position < numBytes; ++position)
+/** Reads one tag, from its '<' to past its '>', in the strict form the plug-in writes:
+    <name attribute="value" ...> or <name .../> or </name>, every value quoted and free of '<'. */
+class TagReader
+{
+public:
+    TagReader (const char* textToRead, size_t length, size_t start) noexcept
+        : text (textToRead), numBytes (length), position (start + 1)
     {
-        const auto c = text[position];
+    }
 
-        if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '<')
-        {
+    bool read (bool& closing, bool& selfClosing) noexcept
+    {
+        closing = accept ('/');
+
+        if (! name())
             return false;
-        }
-        else if (c == '>')
+
+        if (closing)
         {
-            selfClosing = text[position - 1] == '/';
-            ++position;
-            return true;
+            spaces();
+            return accept ('>');
+        }
+
+        for (;;)
+        {
+            const auto spaced = spaces();
+
+            if (accept ('>'))
+                return true;
+
+            if (accept ('/'))
+                return selfClosing = accept ('>');
+
+            if (! spaced || ! attribute())
+                return false;
         }
     }
 
-    return false;
-}
+    size_t end() const noexcept { return position; }
+
+private:
+    bool atEnd() const noexcept { return position >= numBytes; }
+
+    bool accept (char c) noexcept
+    {
+        if (atEnd() || text[position] != c)
+            return false;
+
+        ++position;
+        return true;
+    }
+
+    bool spaces() noexcept
+    {
+        const auto start = position;
+        while (! atEnd() && isSpace (text[position]))
+            ++position;
+        return position > start;
+    }
+
+    bool name() noexcept
+    {
+        const auto start = position;
+        while (! atEnd() && isNameCharacter (text[position]))
+            ++position;
+        return position > start;
+    }
+
+    bool attribute() noexcept
+    {
+        if (! name())
+            return false;
+
+        spaces();
+        if (! accept ('='))
+            return false;
+
+        spaces();
+        if (atEnd() || (text[position] != '"' && text[position] != '\''))
+            return false;
+
+        const auto quote = text[position++];
+
+        for (; ! atEnd(); ++position)
+        {
+            if (text[position] == '<')
+                return false;
+
+            if (text[position] == quote)
+            {
+                ++position;
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    const char* text;
+    size_t numBytes;
+    size_t position;
+};
 } // namespace
 
 bool isSafeToParse (const char* text, size_t numBytes) noexcept
@@ -53,15 +130,15 @@ bool isSafeToParse (const char* text, size_t numBytes) noexcept
     int depth = 0;
     bool seenElement = false;
 
-    // An XML declaration may come first, and only there.
+    // An XML declaration may come first, and only there: "<?xml", a space, then no tag until "?>".
     if (numBytes >= 2 && text[0] == '<' && text[1] == '?')
     {
-        const juce::String start (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + juce::jmin (numBytes, size_t (6))));
-        if (! start.startsWith ("<?xml"))
+        if (numBytes < 6 || std::memcmp (text, "<?xml", 5) != 0 || ! isSpace (text[5]))
             return false;
 
-        while (position + 1 < numBytes && ! (text[position] == '?' && text[position + 1] == '>'))
-            ++position;
+        for (position = 6; position + 1 < numBytes && ! (text[position] == '?' && text[position + 1] == '>'); ++position)
+            if (text[position] == '<' || text[position] == '>')
+                return false;
 
         if (position + 1 >= numBytes)
             return false;
@@ -83,15 +160,16 @@ bool isSafeToParse (const char* text, size_t numBytes) noexcept
         if (c != '<' || position + 1 >= numBytes || text[position + 1] == '!' || text[position + 1] == '?')
             return false;
 
-        const auto closing = text[position + 1] == '/';
+        TagReader tag (text, numBytes, position);
+        bool closing = false, selfClosing = false;
+
+        if (! tag.read (closing, selfClosing))
+            return false;
+
+        position = tag.end();
 
         // One root element.
         if (! closing && depth == 0 && seenElement)
-            return false;
-
-        bool selfClosing = false;
-
-        if (! skipTag (text, numBytes, position, selfClosing))
             return false;
 
         if (closing)
