@@ -4,7 +4,7 @@
 // build any data race between them fails the run; in every build the audio stays finite and
 // every saved state restores.
 
-#include "MessageLoop.h"
+#include "MessagePump.h"
 #include "ProcessorHarness.h"
 
 #include "../../editor/OruCanvas.h"
@@ -152,7 +152,7 @@ TEST (Concurrency, AudioAutomationStateAndEditorMetersRunTogether)
         processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
         // The editor's timer and the parameter attachments' updates run in these slices.
-        test_support::runMessageLoopFor (messageSliceMs);
+        hosting::pumpMessagesFor (messageSliceMs);
     }
 
     automation.stop();

@@ -1,5 +1,5 @@
 #include "EditorTestHelpers.h"
-#include "MessageLoop.h"
+#include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ TEST (EditorShell, ClosingWhileOnScreenWithTheTimerRunningIsClean)
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         editor->addToDesktop (0);
         editor->setVisible (true);
-        test_support::runMessageLoopFor (80);
+        hosting::pumpMessagesFor (80);
     }
 }
 } // namespace

@@ -1,5 +1,5 @@
 #include "EditorTestHelpers.h"
-#include "MessageLoop.h"
+#include "MessagePump.h"
 
 namespace editor_test
 {
@@ -118,7 +118,7 @@ void flushRepaints (juce::Component& onDesktop)
     sentinel.setBounds (0, 0, 1, 1);
     sentinel.repaint();
 
-    test_support::runMessageLoopUntil (
+    hosting::pumpMessagesUntil (
         [&]
         {
             if (auto* peer = onDesktop.getPeer())
@@ -146,7 +146,7 @@ void settleOnScreen (juce::Component& onDesktop)
     auto quietSince = start;
     auto seen = watcher.paints;
 
-    test_support::runMessageLoopUntil (
+    hosting::pumpMessagesUntil (
         [&]
         {
             if (auto* peer = onDesktop.getPeer())

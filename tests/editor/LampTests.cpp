@@ -1,5 +1,5 @@
 #include "EditorTestHelpers.h"
-#include "MessageLoop.h"
+#include "MessagePump.h"
 
 #include "../../processor/ParameterIds.h"
 
@@ -344,7 +344,7 @@ TEST (Footswitch, ClickTogglesBypassAndTheLampFollows)
     ASSERT_EQ (lamps.size(), 1u);
 
     footswitches[0]->triggerClick();
-    ASSERT_TRUE (test_support::runMessageLoopUntil (
+    ASSERT_TRUE (hosting::pumpMessagesUntil (
         [&] { return parameterValue (open.processor, ParameterIds::bypass) > 0.5f; }, 2000));
 
     open.canvas().timerCallback();

@@ -1,5 +1,5 @@
 #include "EditorTestHelpers.h"
-#include "MessageLoop.h"
+#include "MessagePump.h"
 
 #include "../../editor/OruCompRoutingSwitch.h"
 #include "../../editor/OruInputSourceSwitch.h"
@@ -221,7 +221,7 @@ TEST_F (Switches, FollowHostAutomationWithoutGestures)
         });
     automation.join();
 
-    EXPECT_TRUE (test_support::runMessageLoopUntil (
+    EXPECT_TRUE (hosting::pumpMessagesUntil (
         [&] { return inputSwitch.getPosition() == 2 && filter.getPosition() == 1 && routing.getPosition() == 0; },
         2000))
         << "LINE 2 on the right, the middle filter, Pre";

@@ -1,4 +1,4 @@
-#include "MessageLoop.h"
+#include "MessagePump.h"
 #include "VersionCheckerFixture.h"
 
 namespace
@@ -120,7 +120,7 @@ TEST_P (NoAnswer, LeavesNoTrace)
     auto checker = makeChecker (endpoint);
     checker->startCheck();
     ASSERT_TRUE (finishCheck (*checker));
-    test_support::runMessageLoopFor (200);
+    hosting::pumpMessagesFor (200);
 
     EXPECT_EQ (*callbacks, 0);
     EXPECT_FALSE (checker->isUpdateAvailable());

@@ -1,4 +1,4 @@
-#include "MessageLoop.h"
+#include "MessagePump.h"
 #include "VersionCheckerFixture.h"
 
 #include <sys/stat.h>
@@ -27,11 +27,11 @@ TEST_F (VersionCheckerFixture, FreshCacheForThisVersionAnswersWithoutRequest)
     checker->startCheck();
 
     EXPECT_FALSE (checker->isThreadRunning());
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return *callbacks == 1; }, 2000));
+    EXPECT_TRUE (hosting::pumpMessagesUntil ([&] { return *callbacks == 1; }, 2000));
     EXPECT_TRUE (checker->isUpdateAvailable());
     EXPECT_EQ (checker->getDownloadUrl(), cachedUrl);
 
-    test_support::runMessageLoopFor (300);
+    hosting::pumpMessagesFor (300);
     EXPECT_EQ (server.getNumRequests(), 0);
     EXPECT_EQ (*callbacks, 1);
 }
@@ -47,7 +47,7 @@ TEST_F (VersionCheckerFixture, WrittenCacheAnswersTheNextCheck)
 
     auto second = makeChecker (server.getEndpoint());
     second->startCheck();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return *callbacks == 2; }, 2000));
+    EXPECT_TRUE (hosting::pumpMessagesUntil ([&] { return *callbacks == 2; }, 2000));
     EXPECT_TRUE (second->isUpdateAvailable());
     EXPECT_EQ (second->getDownloadUrl(), "https://server.example/dl");
     EXPECT_EQ (server.getNumRequests(), 1);

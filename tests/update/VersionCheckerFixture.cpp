@@ -1,6 +1,6 @@
 #include "VersionCheckerFixture.h"
 
-#include "MessageLoop.h"
+#include "MessagePump.h"
 
 void VersionCheckerFixture::SetUp()
 {
@@ -20,8 +20,8 @@ std::unique_ptr<HolmvaneVersionChecker> VersionCheckerFixture::makeChecker (cons
 
 bool VersionCheckerFixture::finishCheck (HolmvaneVersionChecker& checker, int timeoutMs)
 {
-    const auto ended = test_support::runMessageLoopUntil ([&] { return ! checker.isThreadRunning(); }, timeoutMs);
-    test_support::runMessageLoopFor (100);
+    const auto ended = hosting::pumpMessagesUntil ([&] { return ! checker.isThreadRunning(); }, timeoutMs);
+    hosting::pumpMessagesFor (100);
     return ended;
 }
 

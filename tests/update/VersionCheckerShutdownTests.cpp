@@ -1,5 +1,5 @@
 #include "FullBacklogListener.h"
-#include "MessageLoop.h"
+#include "MessagePump.h"
 #include "VersionCheckerFixture.h"
 
 namespace
@@ -36,15 +36,15 @@ TEST_P (HangingService, DestructorCancelsRequestAndDropsCallback)
 
     auto checker = makeChecker (server.getEndpoint());
     checker->startCheck();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.getNumRequests() == 1; }, 5000));
-    test_support::runMessageLoopFor (300);
+    ASSERT_TRUE (hosting::pumpMessagesUntil ([&] { return server.getNumRequests() == 1; }, 5000));
+    hosting::pumpMessagesFor (300);
     ASSERT_TRUE (checker->isThreadRunning());
 
     const auto destroyMs = millisecondsToDestroy (checker);
     RecordProperty ("destroyMs", juce::roundToInt (destroyMs));
     EXPECT_LT (destroyMs, 1900.0);
 
-    test_support::runMessageLoopFor (500);
+    hosting::pumpMessagesFor (500);
     EXPECT_EQ (*callbacks, 0);
     EXPECT_FALSE (cacheFile().exists());
 }
@@ -65,7 +65,7 @@ TEST_F (VersionCheckerFixture, SilentServerIsGivenUpWithoutTrace)
     checker->startCheck();
     ASSERT_TRUE (finishCheck (*checker, 30000));
     RecordProperty ("givenUpAfterMs", juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start));
-    test_support::runMessageLoopFor (200);
+    hosting::pumpMessagesFor (200);
 
     EXPECT_EQ (*callbacks, 0);
     EXPECT_FALSE (checker->isUpdateAvailable());
@@ -81,7 +81,7 @@ TEST_F (VersionCheckerFixture, CallbackPostedFromCacheIsDroppedOnceCheckerIsGone
     EXPECT_TRUE (checker->isUpdateAvailable()) << "the cached answer was applied and its callback posted";
     checker.reset();
 
-    test_support::runMessageLoopFor (300);
+    hosting::pumpMessagesFor (300);
     EXPECT_EQ (*callbacks, 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F (VersionCheckerFixture, CallbackPostedFromThreadIsDroppedOnceCheckerIsGon
     ASSERT_TRUE (checker->isUpdateAvailable());
     checker.reset();
 
-    test_support::runMessageLoopFor (300);
+    hosting::pumpMessagesFor (300);
     EXPECT_EQ (*callbacks, 0);
 }
 
@@ -115,7 +115,7 @@ TEST_F (VersionCheckerFixture, RetiringDuringAHangingConnectReturnsAtOnceAndTheT
     auto checker = makeChecker (listener.getEndpoint());
     const auto start = juce::Time::getMillisecondCounterHiRes();
     checker->startCheck();
-    test_support::runMessageLoopFor (500);
+    hosting::pumpMessagesFor (500);
     ASSERT_TRUE (checker->isThreadRunning());
 
     const auto retireStart = juce::Time::getMillisecondCounterHiRes();
@@ -125,7 +125,7 @@ TEST_F (VersionCheckerFixture, RetiringDuringAHangingConnectReturnsAtOnceAndTheT
     EXPECT_LT (retireMs, HolmvaneVersionChecker::retireTimeoutMs + 300.0);
     EXPECT_EQ (HolmvaneVersionChecker::getNumRetiredStillRunning(), 1);
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return HolmvaneVersionChecker::getNumRetiredStillRunning() == 0; },
+    ASSERT_TRUE (hosting::pumpMessagesUntil ([] { return HolmvaneVersionChecker::getNumRetiredStillRunning() == 0; },
                                                     HolmvaneVersionChecker::stopTimeoutMs + 2000));
     RecordProperty ("threadFinishedAfterMs", juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start));
     EXPECT_EQ (*callbacks, 0);
@@ -138,12 +138,12 @@ TEST_F (VersionCheckerFixture, RetiringACheckerThatStopsInTimeDeletesItAtOnce)
 
     auto checker = makeChecker (server.getEndpoint());
     checker->startCheck();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.getNumRequests() == 1; }, 5000));
+    ASSERT_TRUE (hosting::pumpMessagesUntil ([&] { return server.getNumRequests() == 1; }, 5000));
 
     HolmvaneVersionChecker::retire (std::move (checker));
     EXPECT_EQ (HolmvaneVersionChecker::getNumRetiredStillRunning(), 0);
     HolmvaneVersionChecker::retire (nullptr);
 
-    test_support::runMessageLoopFor (300);
+    hosting::pumpMessagesFor (300);
     EXPECT_EQ (*callbacks, 0);
 }

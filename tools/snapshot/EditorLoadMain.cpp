@@ -2,6 +2,7 @@
 #include "../../processor/ParameterIds.h"
 #include "../../processor/PluginProcessor.h"
 #include "AudioFeeder.h"
+#include "ConsoleApplication.h"
 #include "ThreadCpuTime.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -118,25 +119,11 @@ private:
     double startCpuSeconds = 0.0;
 };
 
-/** A JUCE application, so that the display connection gets JUCE's own X error handling. */
-class EditorLoadApplication final : public juce::JUCEApplicationBase
+class EditorLoadApplication final : public ConsoleApplication
 {
 public:
     const juce::String getApplicationName() override { return "ambrel_editor_load"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void anotherInstanceStarted (const juce::String&) override {}
-    void suspended() override {}
-    void resumed() override {}
-    void systemRequestedQuit() override { quit(); }
     void shutdown() override { run.reset(); }
-
-    void unhandledException (const std::exception* e, const juce::String&, int) override
-    {
-        std::cerr << (e != nullptr ? e->what() : "unknown error") << "\n";
-        setApplicationReturnValue (1);
-        quit();
-    }
 
     void initialise (const juce::String&) override
     {
@@ -177,12 +164,6 @@ private:
     std::unique_ptr<LoadRun> run;
 };
 
-juce::JUCEApplicationBase* createEditorLoadApplication() { return new EditorLoadApplication(); }
 } // namespace
 
-// START_JUCE_APPLICATION refuses to build inside a plug-in's shared code; this is what it expands to.
-int main (int argc, char* argv[])
-{
-    juce::JUCEApplicationBase::createInstance = &createEditorLoadApplication;
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
-}
+int main (int argc, char* argv[]) { return ConsoleApplication::run<EditorLoadApplication> (argc, argv); }

@@ -1,6 +1,7 @@
 #include "../../editor/OruCanvas.h"
 #include "../../editor/PluginEditor.h"
 #include "../../processor/PluginProcessor.h"
+#include "ConsoleApplication.h"
 #include "ParameterAssignment.h"
 #include "SnapshotOptions.h"
 
@@ -110,26 +111,10 @@ int render (const SnapshotOptions& options)
 }
 } // namespace
 
-/** Runs as a JUCE application so that the display connection gets JUCE's own X error handling
-    (a bare X server without a window manager lacks atoms that JUCE asks about). */
-class SnapshotApplication final : public juce::JUCEApplicationBase
+class SnapshotApplication final : public ConsoleApplication
 {
 public:
     const juce::String getApplicationName() override { return "ambrel_snapshot"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void anotherInstanceStarted (const juce::String&) override {}
-    void suspended() override {}
-    void resumed() override {}
-    void systemRequestedQuit() override { quit(); }
-    void shutdown() override {}
-
-    void unhandledException (const std::exception* e, const juce::String&, int) override
-    {
-        std::cerr << (e != nullptr ? e->what() : "unknown error") << "\n";
-        setApplicationReturnValue (1);
-        quit();
-    }
 
     void initialise (const juce::String&) override
     {
@@ -154,11 +139,4 @@ public:
     }
 };
 
-juce::JUCEApplicationBase* createSnapshotApplication() { return new SnapshotApplication(); }
-
-// START_JUCE_APPLICATION refuses to build inside a plug-in's shared code; this is what it expands to.
-int main (int argc, char* argv[])
-{
-    juce::JUCEApplicationBase::createInstance = &createSnapshotApplication;
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
-}
+int main (int argc, char* argv[]) { return ConsoleApplication::run<SnapshotApplication> (argc, argv); }
