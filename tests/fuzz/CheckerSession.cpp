@@ -4,7 +4,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace juce
 {
@@ -26,6 +28,16 @@ CheckerSession::CheckerSession() :
 }
 
 CheckerSession::~CheckerSession() { cacheFolder.deleteRecursively(); }
+
+CheckerSession& CheckerSession::startForFuzzing()
+{
+    fuzz_support::startJuce();
+
+    static std::optional<CheckerSession> session;
+    session.emplace();
+    std::atexit ([] { session.reset(); });
+    return *session;
+}
 
 juce::File CheckerSession::getCacheFile() const
 {

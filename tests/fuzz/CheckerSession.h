@@ -25,6 +25,10 @@ public:
     /** Starts a check against the endpoint, waits for its thread and runs the callbacks it posted. */
     Outcome check (const juce::URL& endpoint) const;
 
+    /** Starts JUCE with the calling thread as the message thread, through which the checker
+        reports, and creates the one session of a fuzzing run; it is removed at exit. */
+    static CheckerSession& startForFuzzing();
+
     /** The file that the session's checks read and write. */
     juce::File getCacheFile() const;
 

@@ -9,22 +9,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace
 {
 using fuzz_support::require;
 
-std::optional<CheckerSession> session;
+CheckerSession* session = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The checker reports through the message thread, which is this one.
-    fuzz_support::startJuce();
-    session.emplace();
-    std::atexit ([] { session.reset(); });
+    session = &CheckerSession::startForFuzzing();
     return 0;
 }
 

@@ -21,7 +21,7 @@ namespace
 {
 using fuzz_support::require;
 
-std::optional<CheckerSession> session;
+CheckerSession* session = nullptr;
 
 std::string cacheText (const std::uint8_t* data, size_t size)
 {
@@ -54,10 +54,7 @@ std::optional<std::string> readFile (const juce::File& file)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The checker reports through the message thread, which is this one.
-    fuzz_support::startJuce();
-    session.emplace();
-    std::atexit ([] { session.reset(); });
+    session = &CheckerSession::startForFuzzing();
     return 0;
 }
 
