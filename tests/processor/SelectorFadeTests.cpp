@@ -52,7 +52,8 @@ TEST_F (Fade, BlendsLinearlyOverItsLengthAcrossSubBlocks)
     // First sample after the switch: 1/480 of the new path, 479/480 of the old one.
     EXPECT_FLOAT_EQ (out[0], levelOf (0) + (levelOf (1) - levelOf (0)) / 480.0f);
     for (int i = 0; i < 480; ++i)
-        ASSERT_NEAR (out[static_cast<size_t> (i)], levelOf (0) + (levelOf (1) - levelOf (0)) * (i + 1) / 480.0f, 1.0e-5f);
+        ASSERT_NEAR (out[static_cast<size_t> (i)],
+                     levelOf (0) + (levelOf (1) - levelOf (0)) * static_cast<float> (i + 1) / 480.0f, 1.0e-5f);
     for (size_t i = 479; i < out.size(); ++i)
         ASSERT_EQ (out[i], levelOf (1)) << i;
     EXPECT_EQ (fade.remaining, 0);

@@ -104,7 +104,7 @@ struct NoAnswerCase
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo (const NoAnswerCase& testCase, std::ostream* os) { *os << testCase.name; }
+static void PrintTo (const NoAnswerCase& testCase, std::ostream* os) { *os << testCase.name; }
 
 class NoAnswer : public VersionCheckerFixture, public ::testing::WithParamInterface<NoAnswerCase>
 {

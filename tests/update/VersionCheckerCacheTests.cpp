@@ -60,7 +60,7 @@ struct IgnoredCacheCase
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo (const IgnoredCacheCase& testCase, std::ostream* os) { *os << testCase.name; }
+static void PrintTo (const IgnoredCacheCase& testCase, std::ostream* os) { *os << testCase.name; }
 
 class IgnoredCache : public VersionCheckerFixture, public ::testing::WithParamInterface<IgnoredCacheCase>
 {

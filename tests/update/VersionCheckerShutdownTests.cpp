@@ -23,7 +23,7 @@ struct HangingCase
 };
 
 // Names the case in failure messages instead of dumping its bytes.
-void PrintTo (const HangingCase& testCase, std::ostream* os) { *os << testCase.name; }
+static void PrintTo (const HangingCase& testCase, std::ostream* os) { *os << testCase.name; }
 
 class HangingService : public VersionCheckerFixture, public ::testing::WithParamInterface<HangingCase>
 {
