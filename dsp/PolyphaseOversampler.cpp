@@ -82,74 +82,145 @@ void PolyphaseOversampler::reset() noexcept
     }
 }
 
+namespace
+{
+// Four filter lanes, one per path and channel: { direct 0, direct 1, delayed 0, delayed 1 }.
+using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+
+/** The allpass cascades of one direction of a 2x stage for both paths of up to two channels,
+    run side by side as four lanes, each lane in exactly the arithmetic of the scalar allpass.
+    The positions that both paths have run on all four lanes; the longer path's extra allpasses
+    run on its own two lanes. The states live here, in registers, for the length of a block. */
+template <int NumDirect, int NumDelayed>
+class LanedCascade
+{
+public:
+    static constexpr int numShared = NumDirect < NumDelayed ? NumDirect : NumDelayed;
+    static constexpr int numExtra = (NumDirect > NumDelayed ? NumDirect : NumDelayed) - numShared;
+    static constexpr bool directIsLonger = NumDirect > NumDelayed;
+
+    template <size_t Capacity>
+    LanedCascade (const float* coefficients, const float (&states)[2][Capacity]) noexcept
+    {
+        for (int k = 0; k < numShared; ++k)
+        {
+            const auto direct = static_cast<size_t> (k);
+            const auto delayed = static_cast<size_t> (NumDirect + k);
+            coefficient[k] = Lanes { coefficients[direct], coefficients[direct], coefficients[delayed], coefficients[delayed] };
+            state[k] = Lanes { states[0][direct], states[1][direct], states[0][delayed], states[1][delayed] };
+        }
+
+        for (int k = 0; k < numExtra; ++k)
+        {
+            const auto n = extraIndex (k);
+            extraCoefficient[k] = coefficients[n];
+            extraState[k][0] = states[0][n];
+            extraState[k][1] = states[1][n];
+        }
+    }
+
+    /** Writes back the states of the channels in use; an unused channel's lanes ran on silence
+        and leave its stored states as they were. */
+    template <size_t Capacity>
+    void storeStates (float (&states)[2][Capacity], size_t numChannels) const noexcept
+    {
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            for (int k = 0; k < numShared; ++k)
+            {
+                states[ch][static_cast<size_t> (k)] = state[k][ch];
+                states[ch][static_cast<size_t> (NumDirect + k)] = state[k][2 + ch];
+            }
+
+            for (int k = 0; k < numExtra; ++k)
+                states[ch][extraIndex (k)] = extraState[k][ch];
+        }
+    }
+
+    Lanes process (Lanes x) noexcept
+    {
+        for (int k = 0; k < numShared; ++k)
+        {
+            const auto output = coefficient[k] * x + state[k];
+            state[k] = x - coefficient[k] * output;
+            x = output;
+        }
+
+        constexpr int firstLane = directIsLonger ? 0 : 2;
+        for (int k = 0; k < numExtra; ++k)
+            for (int ch = 0; ch < 2; ++ch)
+                x[firstLane + ch] = allpass (x[firstLane + ch], extraCoefficient[k], extraState[k][ch]);
+
+        return x;
+    }
+
+private:
+    static size_t extraIndex (int k) noexcept
+    {
+        return static_cast<size_t> (directIsLonger ? numShared + k : NumDirect + numShared + k);
+    }
+
+    static constexpr auto sharedSlots = static_cast<size_t> (numShared);
+    static constexpr auto extraSlots = static_cast<size_t> (numExtra > 0 ? numExtra : 1);
+
+    Lanes coefficient[sharedSlots];
+    Lanes state[sharedSlots];
+    float extraCoefficient[extraSlots] {};
+    float extraState[extraSlots][2] {};
+};
+
+/** Channel 1's sample, or silence when there is one channel: its lanes then stay at rest. */
+template <size_t NumChannels>
+float secondChannel (const float* const* samples, int i) noexcept
+{
+    return NumChannels > 1 ? samples[NumChannels - 1][i] : 0.0f;
+}
+} // namespace
+
 template <size_t NumChannels, int NumDirect, int NumDelayed>
 void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input, float* const* output,
                                      int numSamples) noexcept
 {
-    constexpr auto numStages = static_cast<size_t> (NumDirect + NumDelayed);
-    const auto& c = cascade.coefficients;
-    float state[NumChannels][numStages];
-    for (size_t ch = 0; ch < NumChannels; ++ch)
-        std::copy (cascade.state[ch], cascade.state[ch] + numStages, state[ch]);
+    LanedCascade<NumDirect, NumDelayed> lanes (cascade.coefficients.data(), cascade.state);
 
     for (int i = 0; i < numSamples; ++i)
     {
+        const auto x0 = input[0][i];
+        const auto x1 = secondChannel<NumChannels> (input, i);
+        const auto y = lanes.process (Lanes { x0, x1, x0, x1 });
+
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
-            auto direct = input[ch][i];
-            for (size_t n = 0; n < NumDirect; ++n)
-                direct = allpass (direct, c[n], state[ch][n]);
-
-            auto delayed = input[ch][i];
-            for (size_t n = NumDirect; n < numStages; ++n)
-                delayed = allpass (delayed, c[n], state[ch][n]);
-
-            output[ch][2 * i] = direct;
-            output[ch][2 * i + 1] = delayed;
+            output[ch][2 * i] = y[ch];
+            output[ch][2 * i + 1] = y[2 + ch];
         }
     }
 
-    for (size_t ch = 0; ch < NumChannels; ++ch)
-        std::copy (state[ch], state[ch] + numStages, cascade.state[ch]);
+    lanes.storeStates (cascade.state, NumChannels);
 }
 
 template <size_t NumChannels, int NumDirect, int NumDelayed>
 void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, float* const* output,
                                        int numSamples) noexcept
 {
-    constexpr auto numStages = static_cast<size_t> (NumDirect + NumDelayed);
-    auto& cascade = stage.down;
-    const auto& c = cascade.coefficients;
-    float state[NumChannels][numStages];
-    float delay[NumChannels];
-    for (size_t ch = 0; ch < NumChannels; ++ch)
-    {
-        std::copy (cascade.state[ch], cascade.state[ch] + numStages, state[ch]);
-        delay[ch] = stage.delayDown[ch];
-    }
+    LanedCascade<NumDirect, NumDelayed> lanes (stage.down.coefficients.data(), stage.down.state);
+    float delay[2] { stage.delayDown[0], stage.delayDown[1] };
 
     for (int i = 0; i < numSamples; ++i)
     {
+        const auto y = lanes.process (Lanes { input[0][2 * i], secondChannel<NumChannels> (input, 2 * i),
+                                              input[0][2 * i + 1], secondChannel<NumChannels> (input, 2 * i + 1) });
+
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
-            auto direct = input[ch][2 * i];
-            for (size_t n = 0; n < NumDirect; ++n)
-                direct = allpass (direct, c[n], state[ch][n]);
-
-            auto delayed = input[ch][2 * i + 1];
-            for (size_t n = NumDirect; n < numStages; ++n)
-                delayed = allpass (delayed, c[n], state[ch][n]);
-
-            output[ch][i] = (delay[ch] + direct) * 0.5f;
-            delay[ch] = delayed;
+            output[ch][i] = (delay[ch] + y[ch]) * 0.5f;
+            delay[ch] = y[2 + ch];
         }
     }
 
+    lanes.storeStates (stage.down.state, NumChannels);
     for (size_t ch = 0; ch < NumChannels; ++ch)
-    {
-        std::copy (state[ch], state[ch] + numStages, cascade.state[ch]);
         stage.delayDown[ch] = delay[ch];
-    }
 }
 
 namespace

@@ -7,8 +7,8 @@
 
 /** 2x or 4x oversampling through half-band polyphase IIR filters, sample for sample the same as
     juce::dsp::Oversampling<float> with filterHalfBandPolyphaseIIR at maximum quality and no
-    integer-latency compensation. Both channels run side by side with their filter states held
-    locally, so their recursions overlap instead of queueing one channel behind the other.
+    integer-latency compensation. The two paths of both channels run as four vector lanes with
+    their filter states held in registers, so the four recursions cost about as much as one.
 */
 class PolyphaseOversampler
 {
