@@ -1,5 +1,10 @@
 #pragma once
 
+#include "FloatComparison.h"
+
+#include <algorithm>
+#include <cmath>
+
 /** Turns a band-limited side-chain signal into a gain offset in dB (between -maxCut and 0)
     for an equaliser band. The threshold is the band's own slow (4 s) average level, so
     the band reacts to peaks relative to the recent past rather than to an absolute level.
@@ -20,8 +25,31 @@ public:
     /** Clears the running state; coefficients stay. */
     void reset() noexcept;
 
-    /** Takes one side-chain sample per frame and returns the offset to add to the band's gain. */
-    float processSidechainSample (float x, float maxCutDb) noexcept;
+    /** Takes one side-chain sample per frame and returns the offset to add to the band's gain.
+        Inline, so that an owner's loop can keep a local copy's state in registers. */
+    float processSidechainSample (float x, float maxCutDb) noexcept
+    {
+        meanSquare = meanSquare + (x * x - meanSquare) * rmsCoef;
+
+        // Half peak, half RMS.
+        const auto detector = 0.5f * std::abs (x) + 0.5f * std::sqrt (std::max (0.0f, meanSquare));
+        // A NaN compares false and therefore takes the release coefficient.
+        const auto c = detector > envelope ? attackCoef : releaseCoef;
+        envelope = envelope + (detector - envelope) * c;
+
+        const auto callsUntilEvaluation = decimationCounter;
+        decimationCounter = callsUntilEvaluation - 1;
+        float cutDb = heldCutDb;
+
+        if (callsUntilEvaluation < 2)
+        {
+            decimationCounter = samplesPerEvaluation;
+            cutDb = evaluateCutDb();
+        }
+
+        const auto target = cutDb > 0.0f && maxCutDb > 0.0f ? -std::min (maxCutDb, cutDb) : 0.0f;
+        return advanceRamp (target);
+    }
 
 private:
     struct LinearRamp
@@ -32,8 +60,54 @@ private:
         int rampSteps = 0;
     };
 
-    float evaluateCutDb() noexcept;
-    float advanceRamp (float newTarget) noexcept;
+    float evaluateCutDb() noexcept
+    {
+        auto levelDb = floorDb;
+
+        if (envelope > 0.0f)
+        {
+            const auto l = 20.0f * std::log10 (envelope);
+
+            if (l > floorDb)
+            {
+                levelDb = l;
+
+                // Moved before the overshoot is measured, so the level evaluated now already counts.
+                if (l > thresholdGateDb)
+                    thresholdDb = thresholdDb + (l - thresholdDb) * thresholdCoef;
+            }
+        }
+
+        const auto overDb = levelDb - static_cast<float> (thresholdDb);
+        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / ratio) : 0.0f;
+        return heldCutDb;
+    }
+
+    float advanceRamp (float newTarget) noexcept
+    {
+        if (! nearlyEqual (newTarget, ramp.target))
+        {
+            if (ramp.rampSteps <= 0)
+            {
+                ramp.current = newTarget;
+                ramp.target = newTarget;
+                ramp.countdown = 0;
+            }
+            else
+            {
+                ramp.target = newTarget;
+                ramp.countdown = ramp.rampSteps;
+                ramp.step = (newTarget - ramp.current) / static_cast<float> (ramp.rampSteps);
+            }
+        }
+
+        if (ramp.countdown <= 0)
+            return ramp.target;
+
+        --ramp.countdown;
+        ramp.current = ramp.countdown == 0 ? ramp.target : ramp.current + ramp.step;
+        return ramp.current;
+    }
 
     double sampleRate = 44100.0;
     float attackCoef = 0.0f, releaseCoef = 0.0f;

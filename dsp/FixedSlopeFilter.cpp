@@ -55,8 +55,8 @@ void FixedSlopeFilter::Section::install (const Coefficients& coefficients) noexc
 
 void FixedSlopeFilter::Section::reset() noexcept
 {
-    std::fill (std::begin (s1), std::end (s1), 0.0f);
-    std::fill (std::begin (s2), std::end (s2), 0.0f);
+    s1 = FloatLanes {};
+    s2 = FloatLanes {};
 }
 
 void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder)

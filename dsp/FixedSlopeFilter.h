@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 /** High-pass or low-pass Butterworth filter of order 1 to 4 (6 to 24 dB/oct) for one or
@@ -27,45 +29,69 @@ public:
     /** Runs one sample of channel 0 or 1 through the cascade of the prepared order. */
     float processSample (int channel, float x) noexcept
     {
-        switch (order)
-        {
-            case 1:
-                return firstOrder.processFirstOrder (channel, x);
-            case 2:
-                return firstBiquad.processBiquad (channel, x);
-            case 3:
-                return firstBiquad.processBiquad (channel, firstOrder.processFirstOrder (channel, x));
-            default:
-                return secondBiquad.processBiquad (channel, firstBiquad.processBiquad (channel, x));
-        }
+        const auto lane = static_cast<unsigned> (channel);
+        FloatLanes frame {};
+        frame[lane] = x;
+        return process (frame, lane)[lane];
     }
 
+    /** Runs one frame of both channels, lanes 0 and 1, through the cascade at once. */
+    FloatLanes processFrame (FloatLanes x) noexcept { return process (x, allLanes); }
+
 private:
+    static constexpr unsigned allLanes = 4;
+
     /** One first-order or second-order section for both channels: JUCE's normalised coefficients,
-        run inline in the transposed direct form II of JUCE's IIR::Filter, in its arithmetic order. */
+        run inline in the transposed direct form II of JUCE's IIR::Filter, in its arithmetic order,
+        with the channels' states in lanes 0 and 1. */
     struct Section
     {
         float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-        float s1[maxChannels] {}, s2[maxChannels] {};
+        FloatLanes s1 {}, s2 {};
 
         void install (const juce::dsp::IIR::Coefficients<float>& coefficients) noexcept;
         void reset() noexcept;
 
-        float processFirstOrder (int channel, float x) noexcept
+        FloatLanes processFirstOrder (FloatLanes x, unsigned lane) noexcept
         {
-            const auto y = b0 * x + s1[channel];
-            s1[channel] = b1 * x - a1 * y;
+            const auto y = b0 * x + s1;
+            keep (s1, b1 * x - a1 * y, lane);
             return y;
         }
 
-        float processBiquad (int channel, float x) noexcept
+        FloatLanes processBiquad (FloatLanes x, unsigned lane) noexcept
         {
-            const auto y = b0 * x + s1[channel];
-            s1[channel] = b1 * x - a1 * y + s2[channel];
-            s2[channel] = b2 * x - a2 * y;
+            const auto y = b0 * x + s1;
+            keep (s1, b1 * x - a1 * y + s2, lane);
+            keep (s2, b2 * x - a2 * y, lane);
             return y;
         }
+
+        /** Takes the new state of one lane, or of all of them, so that a single channel's sample
+            leaves the other channel's state alone. */
+        static void keep (FloatLanes& state, FloatLanes next, unsigned lane) noexcept
+        {
+            if (lane == allLanes)
+                state = next;
+            else
+                state[lane] = next[lane];
+        }
     };
+
+    FloatLanes process (FloatLanes x, unsigned lane) noexcept
+    {
+        switch (order)
+        {
+            case 1:
+                return firstOrder.processFirstOrder (x, lane);
+            case 2:
+                return firstBiquad.processBiquad (x, lane);
+            case 3:
+                return firstBiquad.processBiquad (firstOrder.processFirstOrder (x, lane), lane);
+            default:
+                return secondBiquad.processBiquad (firstBiquad.processBiquad (x, lane), lane);
+        }
+    }
 
     Kind kind = Kind::HighPass;
     int order = 2;

@@ -49,55 +49,40 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
     if (numChannels < 1 || numSamples < 1)
         return;
 
-    if (numChannels >= 2)
-        processFrames<2> (channels, numSamples);
-    else
-        processFrames<1> (channels, numSamples);
-}
+    numChannels = std::min (numChannels, maxChannels);
 
-template <size_t NumChannels>
-void LineInputEqChain::processFrames (float* const* channels, int numSamples) noexcept
-{
-    // Local copies of the filters for the length of the block: the compiler can keep their states
-    // in registers, since the stores into the buffer cannot touch them.
+    // Local copies of the filters for the length of the block, both channels in the lanes of one
+    // register: the compiler can keep their states in registers, since the stores into the buffer
+    // cannot touch them.
     auto highPass = hpf;
     auto lowPass = lpf;
-    SvfEqBand band[numBands][NumChannels];
-    TptBandPass sidechain[NumChannels];
-    for (size_t ch = 0; ch < NumChannels; ++ch)
-    {
-        for (size_t k = 0; k < numBands; ++k)
-            band[k][ch] = bands[k][ch];
-        sidechain[ch] = sidechainFilters[ch];
-    }
+    auto dynamics = dynamicBand;
+    SvfEqBand::Pair band0 (bands[0]), band1 (bands[1]), band2 (bands[2]), band3 (bands[3]), band4 (bands[4]);
+    TptBandPass::Pair sidechain (sidechainFilters);
 
-    const auto channelCount = static_cast<float> (NumChannels);
+    const auto channelCount = static_cast<float> (numChannels);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float preDynamic[NumChannels];
-        float sidechainSum = 0.0f;
+        auto x = loadFrame (channels, numChannels, i);
+        x = highPass.processFrame (x);
+        x = lowPass.processFrame (x);
 
-        for (size_t ch = 0; ch < NumChannels; ++ch)
-        {
-            auto x = channels[ch][i];
-            x = highPass.processSample (static_cast<int> (ch), x);
-            x = lowPass.processSample (static_cast<int> (ch), x);
+        if (band0Enabled)
+            x = band0.process (x, band0GainDb);
 
-            if (band0Enabled)
-                x = band[0][ch].processSample (x, band0GainDb);
+        x = band1.process (x, band1GainDb);
+        x = band2.process (x, band2GainDb);
 
-            x = band[1][ch].processSample (x, band1GainDb);
-            x = band[2][ch].processSample (x, band2GainDb);
+        if (band3Enabled)
+            x = band3.process (x, band3GainDb);
 
-            if (band3Enabled)
-                x = band[3][ch].processSample (x, band3GainDb);
+        const auto detected = sidechain.process (x);
+        auto sidechainSum = 0.0f + detected[0];
+        if (numChannels > 1)
+            sidechainSum += detected[1];
 
-            preDynamic[ch] = x;
-            sidechainSum += sidechain[ch].processSample (x);
-        }
-
-        const auto offsetDb = dynamicBand.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
+        const auto offsetDb = dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
         const auto gainDb = offsetDb + band4BaseGainDb;
 
         // Written as a negated equality so that a NaN on either side counts as a change.
@@ -107,16 +92,16 @@ void LineInputEqChain::processFrames (float* const* channels, int numSamples) no
             band4GainLinear = SvfEqBand::decibelsToGain (gainDb);
         }
 
-        for (size_t ch = 0; ch < NumChannels; ++ch)
-            channels[ch][i] = band[4][ch].processSampleWithLinearGain (preDynamic[ch], band4GainLinear) * outputGain;
+        storeFrame (band4.processWithLinearGain (x, band4GainLinear) * outputGain, channels, numChannels, i);
     }
 
     hpf = highPass;
     lpf = lowPass;
-    for (size_t ch = 0; ch < NumChannels; ++ch)
-    {
-        for (size_t k = 0; k < numBands; ++k)
-            bands[k][ch] = band[k][ch];
-        sidechainFilters[ch] = sidechain[ch];
-    }
+    dynamicBand = dynamics;
+    band0.store (bands[0], numChannels);
+    band1.store (bands[1], numChannels);
+    band2.store (bands[2], numChannels);
+    band3.store (bands[3], numChannels);
+    band4.store (bands[4], numChannels);
+    sidechain.store (sidechainFilters, numChannels);
 }

@@ -32,9 +32,6 @@ public:
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
 
 private:
-    template <size_t NumChannels>
-    void processFrames (float* const* channels, int numSamples) noexcept;
-
     FixedSlopeFilter hpf;
     FixedSlopeFilter lpf;
 

@@ -1,5 +1,7 @@
 #include "PolyphaseOversampler.h"
 
+#include "FloatLanes.h"
+
 namespace
 {
 /** The same zero threshold JUCE applies to its oversampling filter states after each block. */
@@ -84,8 +86,8 @@ void PolyphaseOversampler::reset() noexcept
 
 namespace
 {
-// Four filter lanes, one per path and channel: { direct 0, direct 1, delayed 0, delayed 1 }.
-using Lanes = float __attribute__ ((vector_size (4 * sizeof (float))));
+// One filter lane per path and channel: { direct 0, direct 1, delayed 0, delayed 1 }.
+using Lanes = FloatLanes;
 
 /** The allpass cascades of one direction of a 2x stage for both paths of up to two channels,
     run side by side as four lanes, each lane in exactly the arithmetic of the scalar allpass.

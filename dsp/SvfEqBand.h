@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 /** One channel of a bell, low-shelf or high-shelf equaliser band: a trapezoidal
     state-variable filter whose outputs are mixed back into the input. Frequency and Q
     are fixed by setup; the gain arrives in dB with every sample and is converted to a
@@ -26,25 +28,43 @@ public:
 
     float processSample (float x, float gainDb) noexcept
     {
-        // Written as a negated equality so that a NaN on either side counts as a change.
+        updateGain (gainDb);
+        return step (x, s1, s2, gainLinear);
+    }
+
+    /** The band's step with a linear gain that the owner converted itself, for owners that
+        share one conversion between several bands. */
+    float processSampleWithLinearGain (float x, float linearGain) noexcept { return step (x, s1, s2, linearGain); }
+
+    /** The same band on both channels, stepped together with one vector lane per channel: the
+        arithmetic of a processSample call per channel, with one gain conversion for both. It
+        works on a copy of the two bands, so that a loop keeps their states in registers;
+        store() writes them back. */
+    class Pair;
+
+    /** expf (dB * ln (10) / 20), with the single-precision constant. */
+    static float decibelsToGain (float gainDb) noexcept;
+
+private:
+    // Written as a negated equality so that a NaN on either side counts as a change.
+    void updateGain (float gainDb) noexcept
+    {
         if (! (gainDb == cachedGainDb))
         {
             cachedGainDb = gainDb;
             gainLinear = decibelsToGain (gainDb);
         }
-
-        return processSampleWithLinearGain (x, gainLinear);
     }
 
-    /** The band's step with a linear gain that the owner converted itself, for owners that
-        share one conversion between several bands. */
-    float processSampleWithLinearGain (float x, float linearGain) noexcept
+    /** One step of the filter for a sample, or for a frame of lanes, with the given states. */
+    template <typename Value>
+    Value step (Value x, Value& state1, Value& state2, float linearGain) const noexcept
     {
-        const auto hp = (x - gPlusTwoR * s1 - s2) * h;
-        const auto bp = g * hp + s1;
-        const auto lp = g * bp + s2;
-        s1 = g * hp + bp;
-        s2 = g * bp + lp;
+        const auto hp = (x - gPlusTwoR * state1 - state2) * h;
+        const auto bp = g * hp + state1;
+        const auto lp = g * bp + state2;
+        state1 = g * hp + bp;
+        state2 = g * bp + lp;
 
         const auto a = linearGain - 1.0f;
 
@@ -60,10 +80,6 @@ public:
         }
     }
 
-    /** expf (dB * ln (10) / 20), with the single-precision constant. */
-    static float decibelsToGain (float gainDb) noexcept;
-
-private:
     Type type = Type::Bell;
     float g = 0.0f;
     float twoR = 0.0f;
@@ -72,4 +88,41 @@ private:
     float s1 = 0.0f, s2 = 0.0f;
     float cachedGainDb = noCachedGainDb;
     float gainLinear = 1.0f;
+};
+
+class SvfEqBand::Pair
+{
+public:
+    explicit Pair (const SvfEqBand (&bands)[2]) noexcept :
+        band (bands[0]), s1 { bands[0].s1, bands[1].s1, 0.0f, 0.0f }, s2 { bands[0].s2, bands[1].s2, 0.0f, 0.0f }
+    {
+    }
+
+    /** Writes the states (and the gain cache) back into the bands of the channels in use. */
+    void store (SvfEqBand (&bands)[2], int numChannels) const noexcept
+    {
+        for (int ch = 0; ch < numChannels && ch < 2; ++ch)
+        {
+            const auto lane = static_cast<unsigned> (ch);
+            bands[ch].s1 = s1[lane];
+            bands[ch].s2 = s2[lane];
+            bands[ch].cachedGainDb = band.cachedGainDb;
+            bands[ch].gainLinear = band.gainLinear;
+        }
+    }
+
+    FloatLanes process (FloatLanes x, float gainDb) noexcept
+    {
+        band.updateGain (gainDb);
+        return band.step (x, s1, s2, band.gainLinear);
+    }
+
+    FloatLanes processWithLinearGain (FloatLanes x, float linearGain) noexcept
+    {
+        return band.step (x, s1, s2, linearGain);
+    }
+
+private:
+    SvfEqBand band;
+    FloatLanes s1, s2;
 };

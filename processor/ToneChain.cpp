@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "../dsp/FloatLanes.h"
 #include "Saturator.h"
 
 namespace
@@ -162,11 +163,13 @@ void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffe
 void AmbrelAcousticAudioProcessor::runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer,
                                                    int numChannels, int numSamples) noexcept
 {
-    // Frame by frame: the channels' recursions are independent and overlap in the pipeline.
+    // Frame by frame, both channels in the lanes of one register, on a local copy whose states
+    // stay in registers.
+    auto local = filter;
     auto* const* channels = buffer.getArrayOfWritePointers();
     for (int i = 0; i < numSamples; ++i)
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] = filter.processSample (ch, channels[ch][i]);
+        storeFrame (local.processFrame (loadFrame (channels, numChannels, i)), channels, numChannels, i);
+    filter = local;
 }
 
 void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
@@ -208,13 +211,11 @@ void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, 
     cuerpoActive = true;
 
     const DecibelRamp gain (prevCuerpoDb, cuerpoDbNow, numSamples);
+    SvfEqBand::Pair bands (cuerpoBands);
     auto* const* channels = buffer.getArrayOfWritePointers();
     for (int i = 0; i < numSamples; ++i)
-    {
-        const auto gainDb = gain.at (i);
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] = cuerpoBands[ch].processSample (channels[ch][i], gainDb);
-    }
+        storeFrame (bands.process (loadFrame (channels, numChannels, i), gain.at (i)), channels, numChannels, i);
+    bands.store (cuerpoBands, numChannels);
 
     prevCuerpoDb = cuerpoDbNow;
 }
@@ -241,42 +242,38 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    // Local copies of the filters (see runFocoAndBrillo).
-    SvfEqBand bell[2] { maderaBands[0], maderaBands[1] };
-    SvfEqBand lowTrim[2] { maderaLowTrimBands[0], maderaLowTrimBands[1] };
-    SvfEqBand highTrim[2] { maderaHighTrimBands[0], maderaHighTrimBands[1] };
-    TptBandPass sidechain[2] { maderaSidechain[0], maderaSidechain[1] };
+    // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
+    SvfEqBand::Pair bell (maderaBands), lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
+    TptBandPass::Pair sidechain (maderaSidechain);
+    auto dynamics = maderaDynamics;
 
     // Frame by frame: the side chain takes one value per frame from both channels.
     for (int i = 0; i < numSamples; ++i)
     {
         const auto d = boost.at (i);
         const auto trim = maderaTrimDb (d);
+        const auto x = loadFrame (channels, numChannels, i);
 
-        auto detector = sidechain[0].processSample (channels[0][i]);
+        const auto detected = sidechain.process (x);
+        auto detector = detected[0];
         if (numChannels > 1)
-            detector = (detector + sidechain[1].processSample (channels[1][i])) * 0.5f;
+            detector = (detector + detected[1]) * 0.5f;
 
         // The dynamic band pulls a boost back towards 0 dB, never below it. Its offset glides, so
         // while the boost itself is being turned down the glide can lag behind; held at -d, the
         // bell lands on exactly 0 dB when the boost ends instead of jumping there.
-        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, maderaDynamics.processSidechainSample (detector, d)) : 0.0f;
+        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto y = bell[ch].processSample (channels[ch][i], d + dynamicDb);
-            y = lowTrim[ch].processSample (y, trim);
-            channels[ch][i] = highTrim[ch].processSample (y, trim);
-        }
+        auto y = bell.process (x, d + dynamicDb);
+        y = lowTrim.process (y, trim);
+        storeFrame (highTrim.process (y, trim), channels, numChannels, i);
     }
 
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        maderaBands[ch] = bell[ch];
-        maderaLowTrimBands[ch] = lowTrim[ch];
-        maderaHighTrimBands[ch] = highTrim[ch];
-        maderaSidechain[ch] = sidechain[ch];
-    }
+    bell.store (maderaBands, numChannels);
+    lowTrim.store (maderaLowTrimBands, numChannels);
+    highTrim.store (maderaHighTrimBands, numChannels);
+    sidechain.store (maderaSidechain, numChannels);
+    maderaDynamics = dynamics;
 
     prevMaderaDb = maderaDbNow;
 }
@@ -325,50 +322,49 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
                                                (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
                                                (newShelf.a2 - from.a2) / steps };
 
-        // Channel by channel, on local copies of the filters: the compiler can then keep their
-        // states in registers, as the buffer's stores cannot touch them.
-        for (int ch = 0; ch < numChannels; ++ch)
+        // Frame by frame, both channels in the lanes of one register, on local copies of the
+        // filters: the compiler can then keep their states in registers, as the buffer's stores
+        // cannot touch them.
+        SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
+        FloatLanes z1 { brilloShelf.z1[0], brilloShelf.z1[1], 0.0f, 0.0f };
+        FloatLanes z2 { brilloShelf.z2[0], brilloShelf.z2[1], 0.0f, 0.0f };
+        auto c = from;
+        auto* const* channels = buffer.getArrayOfWritePointers();
+
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto focoBand = focoBands[ch];
-            auto focoTrimBand = focoTrimBands[ch];
-            auto brilloTrimBand = brilloTrimBands[ch];
-            auto z1 = brilloShelf.z1[ch];
-            auto z2 = brilloShelf.z2[ch];
-            auto c = from;
-            auto* samples = buffer.getWritePointer (ch);
+            auto y = loadFrame (channels, numChannels, i);
 
-            for (int i = 0; i < numSamples; ++i)
+            if (focoOn)
             {
-                auto y = samples[i];
-
-                if (focoOn)
-                {
-                    y = focoBand.processSample (y, focoGain.at (i));
-                    y = focoTrimBand.processSample (y, focoTrim.at (i));
-                }
-
-                if (brilloOn)
-                {
-                    const auto out = c.b0 * y + z1;
-                    z1 = c.b1 * y - c.a1 * out + z2;
-                    z2 = c.b2 * y - c.a2 * out;
-                    y = brilloTrimBand.processSample (out, brilloTrim.at (i));
-                }
-
-                samples[i] = y;
-
-                c.b0 += step.b0;
-                c.b1 += step.b1;
-                c.b2 += step.b2;
-                c.a1 += step.a1;
-                c.a2 += step.a2;
+                y = focoBand.process (y, focoGain.at (i));
+                y = focoTrimBand.process (y, focoTrim.at (i));
             }
 
-            focoBands[ch] = focoBand;
-            focoTrimBands[ch] = focoTrimBand;
-            brilloTrimBands[ch] = brilloTrimBand;
-            brilloShelf.z1[ch] = z1;
-            brilloShelf.z2[ch] = z2;
+            if (brilloOn)
+            {
+                const auto out = c.b0 * y + z1;
+                z1 = c.b1 * y - c.a1 * out + z2;
+                z2 = c.b2 * y - c.a2 * out;
+                y = brilloTrimBand.process (out, brilloTrim.at (i));
+            }
+
+            storeFrame (y, channels, numChannels, i);
+
+            c.b0 += step.b0;
+            c.b1 += step.b1;
+            c.b2 += step.b2;
+            c.a1 += step.a1;
+            c.a2 += step.a2;
+        }
+
+        focoBand.store (focoBands, numChannels);
+        focoTrimBand.store (focoTrimBands, numChannels);
+        brilloTrimBand.store (brilloTrimBands, numChannels);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            brilloShelf.z1[ch] = z1[static_cast<unsigned> (ch)];
+            brilloShelf.z2[ch] = z2[static_cast<unsigned> (ch)];
         }
     }
 
