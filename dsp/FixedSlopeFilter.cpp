@@ -1,7 +1,6 @@
 #include "FixedSlopeFilter.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 
 namespace

@@ -78,7 +78,7 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
             x = band3.process (x, band3GainDb);
 
         const auto detected = sidechain.process (x);
-        auto sidechainSum = 0.0f + detected[0];
+        auto sidechainSum = detected[0];
         if (numChannels > 1)
             sidechainSum += detected[1];
 

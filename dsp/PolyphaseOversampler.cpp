@@ -86,13 +86,11 @@ void PolyphaseOversampler::reset() noexcept
 
 namespace
 {
-// One filter lane per path and channel: { direct 0, direct 1, delayed 0, delayed 1 }.
-using Lanes = FloatLanes;
-
 /** The allpass cascades of one direction of a 2x stage for both paths of up to two channels,
-    run side by side as four lanes, each lane in exactly the arithmetic of the scalar allpass.
-    The positions that both paths have run on all four lanes; the longer path's extra allpasses
-    run on its own two lanes. The states live here, in registers, for the length of a block. */
+    run side by side as four lanes { direct 0, direct 1, delayed 0, delayed 1 }, each lane in
+    exactly the arithmetic of the scalar allpass. The positions that both paths have run on all
+    four lanes; the longer path's extra allpasses run on its own two lanes. The states live here,
+    in registers, for the length of a block. */
 template <int NumDirect, int NumDelayed>
 class LanedCascade
 {
@@ -108,8 +106,9 @@ public:
         {
             const auto direct = static_cast<size_t> (k);
             const auto delayed = static_cast<size_t> (NumDirect + k);
-            coefficient[k] = Lanes { coefficients[direct], coefficients[direct], coefficients[delayed], coefficients[delayed] };
-            state[k] = Lanes { states[0][direct], states[1][direct], states[0][delayed], states[1][delayed] };
+            coefficient[k] =
+                FloatLanes { coefficients[direct], coefficients[direct], coefficients[delayed], coefficients[delayed] };
+            state[k] = FloatLanes { states[0][direct], states[1][direct], states[0][delayed], states[1][delayed] };
         }
 
         for (int k = 0; k < numExtra; ++k)
@@ -139,7 +138,7 @@ public:
         }
     }
 
-    Lanes process (Lanes x) noexcept
+    FloatLanes process (FloatLanes x) noexcept
     {
         for (int k = 0; k < numShared; ++k)
         {
@@ -165,8 +164,8 @@ private:
     static constexpr auto sharedSlots = static_cast<size_t> (numShared);
     static constexpr auto extraSlots = static_cast<size_t> (numExtra > 0 ? numExtra : 1);
 
-    Lanes coefficient[sharedSlots];
-    Lanes state[sharedSlots];
+    FloatLanes coefficient[sharedSlots];
+    FloatLanes state[sharedSlots];
     float extraCoefficient[extraSlots] {};
     float extraState[extraSlots][2] {};
 };
@@ -189,7 +188,7 @@ void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input
     {
         const auto x0 = input[0][i];
         const auto x1 = secondChannel<NumChannels> (input, i);
-        const auto y = lanes.process (Lanes { x0, x1, x0, x1 });
+        const auto y = lanes.process (FloatLanes { x0, x1, x0, x1 });
 
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
@@ -210,7 +209,7 @@ void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto y = lanes.process (Lanes { input[0][2 * i], secondChannel<NumChannels> (input, 2 * i),
+        const auto y = lanes.process (FloatLanes { input[0][2 * i], secondChannel<NumChannels> (input, 2 * i),
                                               input[0][2 * i + 1], secondChannel<NumChannels> (input, 2 * i + 1) });
 
         for (size_t ch = 0; ch < NumChannels; ++ch)
