@@ -14,7 +14,7 @@ constexpr double aspectRatio = 4.0 / 3.0;
 constexpr int tooltipDelayMs = 200;
 
 constexpr auto productCode = "ORU";
-constexpr auto currentVersion = "1.0.0";
+constexpr auto currentVersion = JucePlugin_VersionString;
 
 // A full-range knob drag takes about 135 screen pixels at any window size, within limits.
 constexpr double knobDragPixelsAtUnitScale = 135.41667;
@@ -61,7 +61,9 @@ void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
     addAndMakeVisible (*canvas);
 
     versionChecker = std::make_unique<HolmvaneVersionChecker> (
-        productCode, currentVersion, [canvasToRepaint = juce::Component::SafePointer<OruCanvas> (canvas.get())] {
+        productCode, currentVersion,
+        [canvasToRepaint = juce::Component::SafePointer<OruCanvas> (canvas.get())]
+        {
             if (canvasToRepaint != nullptr)
                 canvasToRepaint->repaint();
         });

@@ -16,11 +16,11 @@ float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGa
 constexpr juce::uint32 stateMagicNumber = 0x21324356;
 } // namespace
 
-AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor() :
+    AudioProcessor (BusesProperties()
+                        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     namespace id = ParameterIds;
 
@@ -66,8 +66,7 @@ bool AmbrelAcousticAudioProcessor::isBusesLayoutSupported (const BusesLayout& la
     const auto input = layouts.getMainInputChannelSet();
     const auto output = layouts.getMainOutputChannelSet();
 
-    return input == output
-        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+    return input == output && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
 //==============================================================================
@@ -113,8 +112,8 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 
     compressor.prepare (fs, numChannels, maxBlockSize);
 
-    const auto latency = juce::roundToInt (saturationOversampler.getLatencyInSamples()
-                                           + compressor.getLatencyInSamples());
+    const auto latency =
+        juce::roundToInt (saturationOversampler.getLatencyInSamples() + compressor.getLatencyInSamples());
     dryDelaySamples = latency;
     if (latency != getLatencySamples())
         setLatencySamples (latency);
@@ -146,10 +145,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     preparedChannels = numChannels;
 }
 
-void AmbrelAcousticAudioProcessor::releaseResources()
-{
-    saturationOversampler.reset();
-}
+void AmbrelAcousticAudioProcessor::releaseResources() { saturationOversampler.reset(); }
 
 void AmbrelAcousticAudioProcessor::resetDspState() noexcept
 {
@@ -224,10 +220,12 @@ void AmbrelAcousticAudioProcessor::setStateInformation (const void* data, int si
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto available = static_cast<size_t> (juce::jmin (storedLength, sizeInBytes - 8));
-    if (! SavedStateText::isSafeToParse (text, strnlen (text, available)))
+    const auto textLength = strnlen (text, available);
+    if (! SavedStateText::isSafeToParse (text, textLength))
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Exactly the text that was checked goes to the parser.
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textLength)));
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
@@ -246,7 +244,4 @@ void AmbrelAcousticAudioProcessor::setStateInformation (const void* data, int si
     apvts.replaceState (tree);
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new AmbrelAcousticAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new AmbrelAcousticAudioProcessor(); }
