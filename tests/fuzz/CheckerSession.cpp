@@ -25,6 +25,7 @@ CheckerSession::CheckerSession() :
                      .getNonexistentChildFile ("ambrel_fuzz_version_cache", {}, false))
 {
     fuzz_support::require (cacheFolder.createDirectory().wasOk(), "the temporary cache folder can be created");
+    cacheFile = HolmvaneVersionChecker ("ORU", "1.0.0", nullptr, {}, cacheFolder).getCacheFile();
 }
 
 CheckerSession::~CheckerSession() { cacheFolder.deleteRecursively(); }
@@ -39,10 +40,7 @@ CheckerSession& CheckerSession::startForFuzzing()
     return *session;
 }
 
-juce::File CheckerSession::getCacheFile() const
-{
-    return HolmvaneVersionChecker ("ORU", "1.0.0", nullptr, {}, cacheFolder).getCacheFile();
-}
+juce::File CheckerSession::getCacheFile() const { return cacheFile; }
 
 CheckerSession::Outcome CheckerSession::check (const juce::URL& endpoint) const
 {

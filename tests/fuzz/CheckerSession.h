@@ -2,8 +2,6 @@
 
 #include "../../update/HolmvaneVersionChecker.h"
 
-#include <string>
-
 /** One version check for "ORU" 1.0.0, run to its end on the calling (message) thread, with its
     cache in a private temporary folder that the session creates and removes. */
 class CheckerSession
@@ -34,4 +32,5 @@ public:
 
 private:
     juce::File cacheFolder;
+    juce::File cacheFile;
 };

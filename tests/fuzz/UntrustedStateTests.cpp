@@ -9,6 +9,7 @@
 // instead of stalling or ending the whole run.
 
 #include "../../processor/PluginProcessor.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,6 @@ std::string nested (int depth)
     for (int i = 0; i < depth; ++i)
         text += "<a>";
     return text;
-}
-
-juce::MemoryBlock envelope (const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
 }
 
 /** Restores the state into a new processor and exits with 0 when the outcome is the expected
@@ -99,7 +88,8 @@ TEST_P (UntrustedState, RestoreReturnsAndTakesAWellFormedStateOnly)
     // The child starts afresh from main, so the processor's threads do not meet fork().
     GTEST_FLAG_SET (death_test_style, "threadsafe");
 
-    EXPECT_EXIT (restoreAndExit (envelope (GetParam().text), GetParam().restores), ::testing::ExitedWithCode (0), "")
+    EXPECT_EXIT (restoreAndExit (test_support::stateEnvelope (GetParam().text), GetParam().restores),
+                 ::testing::ExitedWithCode (0), "")
         << (GetParam().restores ? "the state should restore" : "the state should be ignored");
 }
 

@@ -1,13 +1,9 @@
+#include "MessagePump.h"
 #include "PluginLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -17,16 +13,10 @@ hosting::PluginLocation locationOf (PluginFormat format)
 {
     // The binaries sit inside their bundles: .vst3/Contents/<arch>/x.so and .lv2/x.so.
     if (format == PluginFormat::vst3)
-        return { format, juce::File (AMBREL_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory(), {} };
+        return { format,
+                 juce::File (AMBREL_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory(),
+                 {} };
     return { format, juce::File (AMBREL_LV2_BINARY).getParentDirectory(), AMBREL_LV2_URI };
-}
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
 }
 
 struct ExpectedParameter
@@ -97,7 +87,7 @@ protected:
         {
             silence.clear();
             instance.processBlock (silence, midi);
-            pumpMessages (20);
+            hosting::pumpMessagesFor (20);
         }
         instance.releaseResources();
     }
@@ -138,7 +128,8 @@ TEST_P (HostedPlugin, AcceptsStereoAndMonoWhereTheFormatAllowsAndRefusesSurround
     auto instance = load();
     ASSERT_NE (instance, nullptr);
 
-    const auto layoutOf = [] (juce::AudioChannelSet set) {
+    const auto layoutOf = [] (juce::AudioChannelSet set)
+    {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (set);
         layout.outputBuses.add (set);
@@ -163,7 +154,7 @@ TEST_P (HostedPlugin, ProcessesAudioAndBypassesToTheDelayedInput)
     auto instance = load();
     ASSERT_NE (instance, nullptr);
     instance->prepareToPlay (48000.0, 512);
-    pumpMessages (200); // a hosted VST3 reports its latency after activation
+    hosting::pumpMessagesFor (200); // a hosted VST3 reports its latency after activation
 
     auto parameters = ownParameters (*instance);
     ASSERT_EQ (parameters.size(), expectedParameters.size());
@@ -171,7 +162,8 @@ TEST_P (HostedPlugin, ProcessesAudioAndBypassesToTheDelayedInput)
     juce::AudioBuffer<float> block (2, 512);
     std::vector<float> input;
 
-    const auto run = [&] (int blocks) {
+    const auto run = [&] (int blocks)
+    {
         for (int b = 0; b < blocks; ++b)
         {
             for (int i = 0; i < 512; ++i)
@@ -227,6 +219,5 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresEveryValueInANewInstance)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, testing::Values (PluginFormat::vst3, PluginFormat::lv2),
-                          [] (const testing::TestParamInfo<PluginFormat>& format) {
-                              return hosting::toString (format.param).toStdString();
-                          });
+                          [] (const testing::TestParamInfo<PluginFormat>& format)
+                          { return hosting::toString (format.param).toStdString(); });

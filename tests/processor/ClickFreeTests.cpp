@@ -1,3 +1,4 @@
+#include "ClickMeasure.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
@@ -23,23 +24,24 @@ const std::vector<std::pair<const char*, std::vector<float>>> rampedParameters {
     { "LPF_STATE", { 0.0f, 1.0f, 2.0f } },    { "BYPASS", { 0.0f, 1.0f } },
 };
 
-/** Largest |y[n] - 2 y[n-1] + y[n-2]| from `from` on: the waveform's own curvature, which a click exceeds. */
+std::vector<std::vector<float>> channelsOf (const juce::AudioBuffer<float>& buffer)
+{
+    std::vector<std::vector<float>> channels;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        channels.emplace_back (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
+    return channels;
+}
+
+/** Largest |y[n] - 2 y[n-1] + y[n-2]| from `from` on, over every channel: the waveform's own curvature. */
 float largestSecondDifference (const juce::AudioBuffer<float>& output, int from)
 {
     float largest = 0.0f;
-    for (int ch = 0; ch < output.getNumChannels(); ++ch)
-    {
-        const auto* y = output.getReadPointer (ch);
-        for (int n = juce::jmax (2, from); n < output.getNumSamples(); ++n)
-            largest = std::max (largest, std::abs (y[n] - 2.0f * y[n - 1] + y[n - 2]));
-    }
+    for (const auto& channel : channelsOf (output))
+        largest = std::max (largest, validation::largestSecondDifference (channel, from));
     return largest;
 }
 
-Settings asSettings (const std::map<juce::String, float>& state)
-{
-    return { state.begin(), state.end() };
-}
+Settings asSettings (const std::map<juce::String, float>& state) { return { state.begin(), state.end() }; }
 } // namespace
 
 TEST (ClickFree, ThrowingEveryRampedControlAroundLeavesNoDiscontinuity)
@@ -86,28 +88,15 @@ TEST (ClickFree, ThrowingEveryRampedControlAroundLeavesNoDiscontinuity)
 
     // Within 50 ms of a change the output may still carry the previous state, or both blended.
     // A click is a step of the waveform: far above what either state's own waveform has.
+    std::vector<validation::StateChange> stateChanges;
+    for (size_t k = 0; k < changes.size(); ++k)
+        stateChanges.push_back ({ changes[k].first, k });
+
     const int blendSamples = static_cast<int> (0.05 * rate);
-    constexpr float allowance = 4.0f;
-    size_t current = 0;
-    int clicks = 0;
-    for (int n = settleSamples; n < numSamples; ++n)
-    {
-        while (current + 1 < changes.size() && changes[current + 1].first <= n)
-            ++current;
-
-        auto bound = steadyLargest[current];
-        for (auto k = current; k > 0 && changes[k].first > n - blendSamples; --k)
-            bound = std::max (bound, steadyLargest[k - 1]);
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const auto* y = output.getReadPointer (ch);
-            const auto secondDifference = std::abs (y[n] - 2.0f * y[n - 1] + y[n - 2]);
-            if (secondDifference > allowance * bound && clicks++ < 5)
-                ADD_FAILURE() << "click at sample " << n << ": " << secondDifference << " where the states reach " << bound;
-        }
-    }
+    constexpr double allowance = 4.0;
+    const auto score =
+        validation::scoreClicks (channelsOf (output), stateChanges, steadyLargest, blendSamples, settleSamples);
 
     EXPECT_GT (changes.size(), 60u);
-    EXPECT_EQ (clicks, 0);
+    EXPECT_LE (score.worstRatio, allowance) << "a click at sample " << score.atSample;
 }

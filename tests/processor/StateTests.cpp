@@ -8,12 +8,13 @@
 
 using test_support::getParameter;
 using test_support::setParameter;
+using test_support::stateEnvelope;
 
 namespace
 {
-const std::vector<const char*> parameterIds { "BYPASS",    "IN_GAIN", "OUT_GAIN", "INPUT_SOURCE",
-                                              "HPF_STATE", "LPF_STATE", "CUERPO", "MADERA",
-                                              "FOCO",      "BRILLO",  "COMPRESOR", "COMP_ROUTING" };
+const std::vector<const char*> parameterIds { "BYPASS",    "IN_GAIN",   "OUT_GAIN",  "INPUT_SOURCE",
+                                              "HPF_STATE", "LPF_STATE", "CUERPO",    "MADERA",
+                                              "FOCO",      "BRILLO",    "COMPRESOR", "COMP_ROUTING" };
 
 std::map<juce::String, float> parameterValues (AmbrelAcousticAudioProcessor& processor)
 {
@@ -37,18 +38,6 @@ void setNonDefaults (AmbrelAcousticAudioProcessor& processor)
     setParameter (processor, "BRILLO", -15.0f);
     setParameter (processor, "COMPRESOR", 0.707f);
     setParameter (processor, "COMP_ROUTING", 0.0f);
-}
-
-juce::MemoryBlock envelope (const juce::String& xml, juce::uint32 magic = 0x21324356)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (static_cast<int> (magic));
-    out.writeInt (static_cast<int> (xml.getNumBytesAsUTF8()));
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
 }
 
 juce::MemoryBlock save (AmbrelAcousticAudioProcessor& processor)
@@ -87,8 +76,8 @@ TEST (SavedState, EnvelopeHoldsMagicLengthSingleLineXmlAndATerminatingZero)
     for (const auto* id : parameterIds)
     {
         const auto expected = juce::String (id) == "HPF_STATE" || juce::String (id) == "LPF_STATE" ? 2.0
-                            : juce::String (id) == "COMP_ROUTING"                                 ? 1.0
-                                                                                                  : 0.0;
+                              : juce::String (id) == "COMP_ROUTING"                                ? 1.0
+                                                                                                   : 0.0;
         ASSERT_EQ (stored.count (id), 1u) << id;
         EXPECT_EQ (stored[id].getDoubleValue(), expected) << id;
     }
@@ -129,19 +118,16 @@ TEST (SavedState, WidthIsClampedAndOptionalAndTheRootNameIsCaseBlind)
         int expectedWidth;
     };
     const Case cases[] {
-        { "<PARAMETERS editorWidth=\"2000\"/>", 1600 },
-        { "<PARAMETERS editorWidth=\"100\"/>", 480 },
-        { "<PARAMETERS editorWidth=\"1201\"/>", 1201 },
-        { "<PARAMETERS editorWidth=\"wide\"/>", 480 },
-        { "<parameters editorWidth=\"900\"/>", 900 },
-        { "<PARAMETERS/>", 777 },
+        { "<PARAMETERS editorWidth=\"2000\"/>", 1600 }, { "<PARAMETERS editorWidth=\"100\"/>", 480 },
+        { "<PARAMETERS editorWidth=\"1201\"/>", 1201 }, { "<PARAMETERS editorWidth=\"wide\"/>", 480 },
+        { "<parameters editorWidth=\"900\"/>", 900 },   { "<PARAMETERS/>", 777 },
     };
 
     for (const auto& c : cases)
     {
         AmbrelAcousticAudioProcessor processor;
         processor.editorWidth = 777;
-        const auto block = envelope (c.xml);
+        const auto block = stateEnvelope (c.xml);
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         EXPECT_EQ (processor.editorWidth.load(), c.expectedWidth) << c.xml;
     }
@@ -160,13 +146,16 @@ TEST (SavedState, MalformedInputLeavesEverythingAsItWas)
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
         { "empty", juce::MemoryBlock() },
-        { "other magic", envelope ("<PARAMETERS editorWidth=\"900\"/>", 0x12345678) },
+        { "other magic", stateEnvelope ("<PARAMETERS editorWidth=\"900\"/>", 0x12345678) },
         { "zero length", truncatedLength },
-        { "not xml", envelope ("this is not XML at all") },
-        { "cut-off xml", envelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=") },
-        { "other root", envelope ("<SOMETHING editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=\"5\"/></SOMETHING>") },
-        { "nan value", envelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=\"nan\"/></PARAMETERS>") },
-        { "infinite value", envelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"OUT_GAIN\" value=\"1e999\"/></PARAMETERS>") },
+        { "not xml", stateEnvelope ("this is not XML at all") },
+        { "cut-off xml", stateEnvelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=") },
+        { "other root",
+          stateEnvelope ("<SOMETHING editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=\"5\"/></SOMETHING>") },
+        { "nan value",
+          stateEnvelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"IN_GAIN\" value=\"nan\"/></PARAMETERS>") },
+        { "infinite value",
+          stateEnvelope ("<PARAMETERS editorWidth=\"900\"><PARAM id=\"OUT_GAIN\" value=\"1e999\"/></PARAMETERS>") },
     };
 
     for (const auto& [name, block] : cases)
@@ -188,10 +177,12 @@ TEST (SavedState, ASaveDuringAKnobMoveStoresTheOldOrTheNewValue)
     AmbrelAcousticAudioProcessor processor;
     std::atomic<bool> running { true };
 
-    std::thread mover ([&] {
-        for (int i = 0; running; ++i)
-            setParameter (processor, "MADERA", i % 2 == 0 ? -7.0f : 9.0f);
-    });
+    std::thread mover (
+        [&]
+        {
+            for (int i = 0; running; ++i)
+                setParameter (processor, "MADERA", i % 2 == 0 ? -7.0f : 9.0f);
+        });
 
     for (int i = 0; i < 300; ++i)
     {
@@ -216,7 +207,8 @@ TEST (SavedStateText, TakesWhatThePlugInWritesAndRefusesWhatTheXmlParserCannotTa
 
     const std::vector<std::pair<std::string, bool>> cases {
         { R"(<PARAMETERS editorWidth="650"><PARAM id="IN_GAIN" value="1"/></PARAMETERS>)", true },
-        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PARAMETERS>\n  <PARAM id=\"A\" value=\"caf\xC3\xA9 > ok\"/>\n</PARAMETERS>", true },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PARAMETERS>\n  <PARAM id=\"A\" value=\"caf\xC3\xA9 > ok\"/>\n</PARAMETERS>",
+          true },
         { "<PARAMETERS note='x' other = \"y\" />", true },
         { "<PARAMETERS note='<not a tag>'/>", false },
         { "<PARAMETERS><PARAM a=x\"<?x?>b\"/></PARAMETERS>", false },

@@ -3,7 +3,7 @@
 namespace test_support
 {
 std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize, int numChannels,
-                                                                    const Settings& settings)
+                                                                     const Settings& settings)
 {
     auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -50,6 +50,18 @@ juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const 
     }
 
     return output;
+}
+
+juce::MemoryBlock stateEnvelope (std::string_view text, juce::uint32 magic)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (static_cast<int> (magic));
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    out.flush();
+    return block;
 }
 
 juce::AudioBuffer<float> multichannel (const std::vector<float>& samples, int numChannels)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 /** Builds, drives and inspects the processor the way a host does. */
 namespace test_support
@@ -12,8 +13,8 @@ using Settings = std::vector<std::pair<juce::String, float>>;
 
 /** A processor with a mono or stereo layout, prepared for the rate and block size. Settings
     (parameter ID, real value) are applied before the preparation, so nothing ramps towards them. */
-std::unique_ptr<AmbrelAcousticAudioProcessor> makePreparedProcessor (double sampleRate, int blockSize,
-                                                                    int numChannels = 2, const Settings& settings = {});
+std::unique_ptr<AmbrelAcousticAudioProcessor>
+    makePreparedProcessor (double sampleRate, int blockSize, int numChannels = 2, const Settings& settings = {});
 
 /** Sets a parameter from its real value (dB, choice index, 0/1), as the host would. */
 void setParameter (AmbrelAcousticAudioProcessor& processor, const juce::String& id, float realValue);
@@ -27,4 +28,8 @@ juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const 
 
 /** A buffer with the same mono signal on every channel. */
 juce::AudioBuffer<float> multichannel (const std::vector<float>& samples, int numChannels);
+
+/** Saved-state bytes as hosts store them: the magic number, the text's length, the text as it
+    is (any bytes) and a terminating zero. */
+juce::MemoryBlock stateEnvelope (std::string_view text, juce::uint32 magic = 0x21324356);
 } // namespace test_support

@@ -1,5 +1,7 @@
 #include "FullBacklogListener.h"
 
+#include "LoopbackHttpServer.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -66,7 +68,4 @@ FullBacklogListener::~FullBacklogListener()
         ::close (listenerHandle);
 }
 
-juce::URL FullBacklogListener::getEndpoint() const
-{
-    return juce::URL ("http://127.0.0.1:" + juce::String (port) + "/api/check_version.php");
-}
+juce::URL FullBacklogListener::getEndpoint() const { return LoopbackHttpServer::endpointAt (port); }

@@ -41,6 +41,9 @@ public:
     /** The endpoint of a loopback port nothing listens on: connections are refused. */
     static juce::URL getRefusingEndpoint();
 
+    /** The version service's path on a loopback port. */
+    static juce::URL endpointAt (int port);
+
 private:
     void run() override;
     void serve (juce::StreamingSocket& connection);
@@ -50,7 +53,6 @@ private:
     void sendFillerUntilHungUp (juce::StreamingSocket& connection);
 
     bool sendAll (juce::StreamingSocket& connection, const char* data, size_t numBytes);
-    static juce::URL endpointAt (int port);
 
     const Reply reply;
     juce::StreamingSocket listener;

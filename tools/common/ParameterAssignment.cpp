@@ -25,8 +25,8 @@ std::optional<float> choiceIndex (const juce::AudioParameterChoice& choice, cons
         if (choice.choices[i].equalsIgnoreCase (value))
             return static_cast<float> (i);
 
-    if (isNumber (value) && value.getDoubleValue() == std::floor (value.getDoubleValue())
-        && value.getIntValue() >= 0 && value.getIntValue() < choice.choices.size())
+    if (isNumber (value) && value.getDoubleValue() == std::floor (value.getDoubleValue()) && value.getIntValue() >= 0
+        && value.getIntValue() < choice.choices.size())
         return static_cast<float> (value.getIntValue());
 
     return std::nullopt;
@@ -72,8 +72,8 @@ Result parse (const juce::String& assignment, juce::AudioProcessorValueTreeState
         if (const auto index = choiceIndex (*choice, value))
             result.normalisedValue = parameter->convertTo0to1 (*index);
         else
-            result.error = id + " has no choice '" + value + "' (choices: \"" + choice->choices.joinIntoString ("\", \"")
-                         + "\")";
+            result.error =
+                id + " has no choice '" + value + "' (choices: \"" + choice->choices.joinIntoString ("\", \"") + "\")";
         return result;
     }
 
@@ -97,12 +97,24 @@ Result parse (const juce::String& assignment, juce::AudioProcessorValueTreeState
     if (! std::isfinite (number) || number < range.start || number > range.end)
     {
         result.error = id + "=" + value + " is out of range " + juce::String (range.start) + " .. "
-                     + juce::String (range.end) + " " + parameter->getLabel();
+                       + juce::String (range.end) + " " + parameter->getLabel();
         return result;
     }
 
     result.normalisedValue = parameter->convertTo0to1 (number);
     return result;
+}
+
+juce::Result applyAll (const juce::StringArray& assignments, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& assignment : assignments)
+    {
+        const auto parsed = parse (assignment, parameters);
+        if (parsed.error.isNotEmpty())
+            return juce::Result::fail (parsed.error);
+        parsed.parameter->setValueNotifyingHost (parsed.normalisedValue);
+    }
+    return juce::Result::ok();
 }
 
 juce::String describeAll (juce::AudioProcessorValueTreeState& parameters)

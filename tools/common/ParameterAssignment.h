@@ -18,6 +18,9 @@ struct Result
 /** Parses one assignment against the processor's parameters; error is set when it cannot. */
 Result parse (const juce::String& assignment, juce::AudioProcessorValueTreeState& parameters);
 
+/** Parses and sets every assignment in turn; fails with the first one that cannot be parsed. */
+juce::Result applyAll (const juce::StringArray& assignments, juce::AudioProcessorValueTreeState& parameters);
+
 /** Every parameter ID with its range or choices, for --help. */
 juce::String describeAll (juce::AudioProcessorValueTreeState& parameters);
 } // namespace ParameterAssignment

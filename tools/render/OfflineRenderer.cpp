@@ -32,22 +32,10 @@ juce::Result applyStateFile (const juce::File& file, AmbrelAcousticAudioProcesso
     return juce::Result::ok();
 }
 
-juce::Result applyAssignments (const juce::StringArray& assignments, AmbrelAcousticAudioProcessor& processor)
-{
-    for (const auto& assignment : assignments)
-    {
-        const auto parsed = ParameterAssignment::parse (assignment, processor.apvts);
-        if (parsed.error.isNotEmpty())
-            return juce::Result::fail (parsed.error);
-        parsed.parameter->setValueNotifyingHost (parsed.normalisedValue);
-    }
-    return juce::Result::ok();
-}
-
 bool sameFile (const juce::File& a, const juce::File& b)
 {
     return a.getLinkedTarget().getFullPathName() == b.getLinkedTarget().getFullPathName()
-        || (a.existsAsFile() && b.existsAsFile() && a.getLinkedTarget() == b.getLinkedTarget());
+           || (a.existsAsFile() && b.existsAsFile() && a.getLinkedTarget() == b.getLinkedTarget());
 }
 } // namespace
 
@@ -97,7 +85,7 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
     if (settings.stateFile != juce::File())
         if (auto result = applyStateFile (settings.stateFile, processor); result.failed())
             return result;
-    if (auto result = applyAssignments (settings.assignments, processor); result.failed())
+    if (auto result = ParameterAssignment::applyAll (settings.assignments, processor.apvts); result.failed())
         return result;
 
     processor.setRateAndBufferSizeDetails (rate, settings.blockSize);

@@ -49,17 +49,11 @@ int render (const SnapshotOptions& options)
 {
     AmbrelAcousticAudioProcessor processor;
 
-    for (const auto& [parameterId, text] : options.parameterValues)
+    if (const auto applied = ParameterAssignment::applyAll (options.parameterAssignments, processor.apvts);
+        applied.failed())
     {
-        const auto assignment = ParameterAssignment::parse (parameterId + "=" + text, processor.apvts);
-
-        if (assignment.error.isNotEmpty())
-        {
-            std::cerr << "--set " << parameterId << "=" << text << ": " << assignment.error << "\n";
-            return 2;
-        }
-
-        assignment.parameter->setValueNotifyingHost (assignment.normalisedValue);
+        std::cerr << "--set: " << applied.getErrorMessage() << "\n";
+        return 2;
     }
 
     processor.editorWidth.store (options.width);

@@ -100,8 +100,7 @@ std::optional<SnapshotOptions> SnapshotOptions::parse (const juce::StringArray& 
                 return std::nullopt;
             }
 
-            options.parameterValues.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                                  value.fromFirstOccurrenceOf ("=", false, false).trim());
+            options.parameterAssignments.add (value);
             ++i;
         }
         else if (argument == "--input-level")

@@ -12,7 +12,7 @@ struct SnapshotOptions
     int width = 1200;
     juce::File output;
     bool rear = false;
-    std::vector<std::pair<juce::String, juce::String>> parameterValues;
+    juce::StringArray parameterAssignments; // "ID=VALUE", as given
     float inputLevelDb = -100.0f;
     bool inputClip = false;
     float outputLevelDb = -100.0f;

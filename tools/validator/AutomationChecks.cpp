@@ -215,10 +215,7 @@ void checkAutomation (ValidationContext& context)
         for (auto m = phase.firstMove; m < phase.endMove; ++m)
             applied = applied && run.appliedAtSample[m] >= 0;
 
-        juce::AudioBuffer<float> phaseOutput (run.output.getNumChannels(), phase.endSample - phase.startSample);
-        for (int ch = 0; ch < phaseOutput.getNumChannels(); ++ch)
-            phaseOutput.copyFrom (ch, 0, run.output, ch, phase.startSample, phaseOutput.getNumSamples());
-        const auto nonFinite = countNonFinite (phaseOutput);
+        const auto nonFinite = countNonFinite (run.output, phase.startSample, phase.endSample - phase.startSample);
 
         if (! isSmoothed (phase.parameter))
         {
@@ -241,13 +238,12 @@ void checkAutomation (ValidationContext& context)
                            + juce::String (nonFinite) + " non-finite samples");
     }
 
-    juce::AudioBuffer<float> allAtOnce (run.output.getNumChannels(), script.totalSamples - script.allAtOnceStart);
-    for (int ch = 0; ch < allAtOnce.getNumChannels(); ++ch)
-        allAtOnce.copyFrom (ch, 0, run.output, ch, script.allAtOnceStart, allAtOnce.getNumSamples());
-    report.expect (countNonFinite (allAtOnce) == 0, "all twelve automated at once",
+    const auto allAtOnceLength = script.totalSamples - script.allAtOnceStart;
+    const auto allAtOnceNonFinite = countNonFinite (run.output, script.allAtOnceStart, allAtOnceLength);
+    report.expect (allAtOnceNonFinite == 0, "all twelve automated at once",
                    juce::String (script.moves.size() - script.phases.back().endMove) + " changes in 1 s, "
-                       + juce::String (countNonFinite (allAtOnce)) + " non-finite samples, peak "
-                       + decibelText (peakOf (allAtOnce, 0, allAtOnce.getNumSamples())));
+                       + juce::String (allAtOnceNonFinite) + " non-finite samples, peak "
+                       + decibelText (peakOf (run.output, script.allAtOnceStart, allAtOnceLength)));
 
     plugin->release();
 }

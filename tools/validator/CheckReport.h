@@ -18,7 +18,6 @@ public:
     /** Records and prints one check; returns passed. */
     bool expect (bool passed, const juce::String& what, const juce::String& figure);
 
-    int checkCount() const { return checks; }
     int failureCount() const { return failures; }
 
     void printSummary (double elapsedSeconds);

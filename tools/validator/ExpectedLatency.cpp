@@ -6,20 +6,17 @@ namespace validation
 {
 namespace
 {
-double oversamplerLatency (int numChannels, int numStages)
+// JUCE's figure follows from the filter designs alone, whatever the channel count.
+double oversamplerLatency (int numStages)
 {
-    juce::dsp::Oversampling<float> oversampler (static_cast<size_t> (numChannels), static_cast<size_t> (numStages),
-                                                juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
-                                                false);
-    oversampler.initProcessing (512);
-    return static_cast<double> (oversampler.getLatencyInSamples());
+    return static_cast<double> (
+        juce::dsp::Oversampling<float> (1, static_cast<size_t> (numStages),
+                                        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+            .getLatencyInSamples());
 }
 } // namespace
 
-double expectedLatencyBeforeRounding (int numChannels)
-{
-    return oversamplerLatency (numChannels, 2) + oversamplerLatency (numChannels, 1);
-}
+double expectedLatencyBeforeRounding() { return oversamplerLatency (2) + oversamplerLatency (1); }
 
-int expectedLatencySamples (int numChannels) { return juce::roundToInt (expectedLatencyBeforeRounding (numChannels)); }
+int expectedLatencySamples() { return juce::roundToInt (expectedLatencyBeforeRounding()); }
 } // namespace validation

@@ -4,10 +4,10 @@ namespace validation
 {
 /** The latency the plug-in must report, from first principles: what JUCE's two half-band
     polyphase IIR oversamplers at maximum quality, without integer-latency compensation, add
-    for this channel count (two 2x stages before the saturator, one 2x stage inside the
-    compressor), summed and rounded to whole samples. */
-int expectedLatencySamples (int numChannels);
+    (two 2x stages before the saturator, one 2x stage inside the compressor), summed and
+    rounded to whole samples. */
+int expectedLatencySamples();
 
 /** The same sum before rounding, for the report. */
-double expectedLatencyBeforeRounding (int numChannels);
+double expectedLatencyBeforeRounding();
 } // namespace validation

@@ -51,18 +51,13 @@ void checkTwoInstancesSideBySide (ValidationContext& context)
         return;
 
     const auto renderFresh = [] (PluginUnderTest& plugin)
-    {
-        plugin.prepare (rate, block);
-        auto output = plugin.process (testTone (plugin.channels()), block);
-        plugin.release();
-        return output;
-    };
+    { return plugin.renderFresh (testTone (plugin.channels()), rate, block); };
 
     const auto firstBefore = renderFresh (*first);
     const auto secondBefore = renderFresh (*second);
-    context.report.expect (largestDifference (firstBefore, secondBefore) == 0.0f,
-                           "two instances at once, same settings, same output",
-                           "largest difference " + juce::String (largestDifference (firstBefore, secondBefore)));
+    const auto difference = largestDifference (firstBefore, secondBefore);
+    context.report.expect (difference == 0.0f, "two instances at once, same settings, same output",
+                           "largest difference " + juce::String (difference));
 
     const auto outGain = indexOfParameter ("OUT_GAIN");
     first->set (outGain, -6.0f);

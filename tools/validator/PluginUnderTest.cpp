@@ -74,6 +74,18 @@ void PluginUnderTest::release()
     prepared = false;
 }
 
+juce::AudioBuffer<float> PluginUnderTest::renderFresh (const juce::AudioBuffer<float>& input, double rate,
+                                                       int hostBlockSize)
+{
+    if (prepared)
+        release();
+
+    prepare (rate, hostBlockSize);
+    auto output = process (input, hostBlockSize);
+    release();
+    return output;
+}
+
 int PluginUnderTest::awaitLatency (int expected)
 {
     hosting::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == expected; }, 2000);

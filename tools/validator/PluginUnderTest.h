@@ -17,7 +17,6 @@ public:
                                                   const hosting::PluginLocation& location, juce::String& error);
 
     juce::AudioPluginInstance& instance() { return *plugin; }
-    hosting::PluginFormat format() const { return location.format; }
 
     /** The host's parameter for expectedParameters()[index], found by the ID the format gives it;
         null when the host shows no such parameter. */
@@ -32,7 +31,6 @@ public:
 
     void prepare (double sampleRate, int blockSize);
     void release();
-    bool isPrepared() const { return prepared; }
     double sampleRate() const { return preparedRate; }
     int blockSize() const { return preparedBlock; }
 
@@ -53,6 +51,10 @@ public:
     /** The input through the plug-in in host blocks of the given size (the last one shorter).
         Any thread, as long as only one thread processes. */
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input, int hostBlockSize);
+
+    /** The input through a freshly prepared instance, released afterwards: the output from a
+        clean start. */
+    juce::AudioBuffer<float> renderFresh (const juce::AudioBuffer<float>& input, double rate, int hostBlockSize);
 
     /** Processes one host block in place. Any thread, as long as only one thread processes. */
     void processBlock (juce::AudioBuffer<float>& block);

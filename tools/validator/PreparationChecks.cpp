@@ -129,8 +129,8 @@ void reportRate (ValidationContext& context, PluginUnderTest& plugin, double rat
             wrongLatency.add (block + ": " + juce::String (run.latency));
         if (run.silencePeak > 0.0f)
             loudSilence.add (block + ": " + decibelText (run.silencePeak));
-        if (largestDifference (run.tone, reference.tone) > 1.0e-6f)
-            differentTone.add (block + ": " + juce::String (largestDifference (run.tone, reference.tone)));
+        if (const auto difference = largestDifference (run.tone, reference.tone); difference > 1.0e-6f)
+            differentTone.add (block + ": " + juce::String (difference));
         if (! (run.dryPathError <= dryPathTolerance))
             wrongDryPath.add (block + ": error " + juce::String (run.dryPathError));
         largestDryPathError = std::max (largestDryPathError, run.dryPathError);
@@ -144,7 +144,7 @@ void reportRate (ValidationContext& context, PluginUnderTest& plugin, double rat
                    wrongLatency.isEmpty()
                        ? juce::String (expectedLatency) + " samples after every preparation (" + numBlocks
                              + " and a repeat), as JUCE's oversamplers add: "
-                             + juce::String (expectedLatencyBeforeRounding (plugin.channels()), 3) + " rounded"
+                             + juce::String (expectedLatencyBeforeRounding(), 3) + " rounded"
                        : "expected " + juce::String (expectedLatency) + ", " + wrongLatency.joinIntoString (", "));
 
     report.expect (loudSilence.isEmpty(), "silence in, silence out at " + where,
@@ -231,6 +231,7 @@ void checkPreparations (ValidationContext& context)
         return;
 
     std::map<double, juce::AudioBuffer<float>> stereoTones;
+    const auto expectedLatency = expectedLatencySamples();
 
     for (const auto channels : layouts)
     {
@@ -238,8 +239,6 @@ void checkPreparations (ValidationContext& context)
         if (! context.report.expect (accepted && plugin->channels() == channels, channelsName (channels) + " buses",
                                      "host has " + juce::String (plugin->channels()) + " input channels"))
             continue;
-
-        const auto expectedLatency = expectedLatencySamples (channels);
 
         for (const auto rate : rates)
         {

@@ -47,15 +47,6 @@ double rmsOf (const juce::AudioBuffer<float>& buffer, int start, int length)
     return std::sqrt (sum / std::max (1, length * buffer.getNumChannels()));
 }
 
-double meanOf (const juce::AudioBuffer<float>& buffer, int start, int length)
-{
-    double sum = 0.0;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = start; i < start + length; ++i)
-            sum += buffer.getSample (ch, i);
-    return sum / std::max (1, length * buffer.getNumChannels());
-}
-
 juce::String decibelText (double level)
 {
     if (! (level > 0.0))
@@ -63,13 +54,18 @@ juce::String decibelText (double level)
     return juce::String (20.0 * std::log10 (level), 1) + " dBFS";
 }
 
-int countNonFinite (const juce::AudioBuffer<float>& buffer)
+int countNonFinite (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     int count = 0;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int i = start; i < start + length; ++i)
             count += std::isfinite (buffer.getSample (ch, i)) ? 0 : 1;
     return count;
+}
+
+int countNonFinite (const juce::AudioBuffer<float>& buffer)
+{
+    return countNonFinite (buffer, 0, buffer.getNumSamples());
 }
 
 int countDenormals (const juce::AudioBuffer<float>& buffer)

@@ -17,13 +17,11 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int start, int length);
 /** RMS over a range, across all channels. */
 double rmsOf (const juce::AudioBuffer<float>& buffer, int start, int length);
 
-/** Mean over a range, across all channels. */
-double meanOf (const juce::AudioBuffer<float>& buffer, int start, int length);
-
 /** dBFS of a level, with -inf for silence. */
 juce::String decibelText (double level);
 
 int countNonFinite (const juce::AudioBuffer<float>& buffer);
+int countNonFinite (const juce::AudioBuffer<float>& buffer, int start, int length);
 
 /** Non-zero samples too small for a normal float: they cost CPU in every following filter. */
 int countDenormals (const juce::AudioBuffer<float>& buffer);

@@ -41,13 +41,9 @@ juce::String valuesFigure (const juce::StringArray& wrong)
                            : juce::String (12 - wrong.size()) + " of 12; " + wrong.joinIntoString (", ");
 }
 
-juce::AudioBuffer<float> renderFresh (PluginUnderTest& plugin)
+juce::AudioBuffer<float> renderNoise (PluginUnderTest& plugin)
 {
-    plugin.release();
-    plugin.prepare (rate, block);
-    auto output = plugin.process (noiseBuffer (plugin.channels(), static_cast<int> (0.3 * rate), 0.25f, 99), block);
-    plugin.release();
-    return output;
+    return plugin.renderFresh (noiseBuffer (plugin.channels(), static_cast<int> (0.3 * rate), 0.25f, 99), rate, block);
 }
 } // namespace
 
@@ -63,8 +59,8 @@ void checkState (ValidationContext& context)
     original->prepare (rate, block);
     setAll (*original, savedValues);
     original->settle();
-    report.expect (differences (*original, savedValues).isEmpty(), "values set through the host",
-                   valuesFigure (differences (*original, savedValues)));
+    const auto set = differences (*original, savedValues);
+    report.expect (set.isEmpty(), "values set through the host", valuesFigure (set));
 
     juce::MemoryBlock saved, savedAgain;
     original->instance().getStateInformation (saved);
@@ -74,8 +70,8 @@ void checkState (ValidationContext& context)
 
     setAll (*original, otherValues);
     original->settle();
-    report.expect (differences (*original, otherValues).isEmpty(), "every value changed after saving",
-                   valuesFigure (differences (*original, otherValues)));
+    const auto changed = differences (*original, otherValues);
+    report.expect (changed.isEmpty(), "every value changed after saving", valuesFigure (changed));
 
     original->instance().setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     original->settle();
@@ -97,8 +93,8 @@ void checkState (ValidationContext& context)
     const auto inFresh = differences (*fresh, savedValues);
     report.expect (inFresh.isEmpty(), "state restored into a fresh instance: every value", valuesFigure (inFresh));
 
-    const auto originalOutput = renderFresh (*original);
-    const auto freshOutput = renderFresh (*fresh);
+    const auto originalOutput = renderNoise (*original);
+    const auto freshOutput = renderNoise (*fresh);
     const auto difference = largestDifference (originalOutput, freshOutput);
     report.expect (difference == 0.0f && countNonFinite (freshOutput) == 0,
                    "the fresh instance sounds exactly like the original",
