@@ -13,10 +13,10 @@ void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float tar
 }
 } // namespace
 
-void AmbrelAcousticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+template <typename ProcessChunk>
+void AmbrelAcousticAudioProcessor::forEachPreparedChunk (juce::AudioBuffer<float>& buffer,
+                                                         ProcessChunk&& process) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
-
     for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 
@@ -24,7 +24,7 @@ void AmbrelAcousticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
 
     if (maxBlockSize < 1 || numSamples <= maxBlockSize)
     {
-        processChunk (buffer);
+        process (buffer);
         return;
     }
 
@@ -33,8 +33,51 @@ void AmbrelAcousticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     {
         const auto length = juce::jmin (maxBlockSize, numSamples - position);
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), position, length);
-        processChunk (view);
+        process (view);
     }
+}
+
+void AmbrelAcousticAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    forEachPreparedChunk (buffer, [this] (juce::AudioBuffer<float>& chunk) { processChunk (chunk); });
+}
+
+void AmbrelAcousticAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    forEachPreparedChunk (buffer, [this] (juce::AudioBuffer<float>& chunk) { passDelayedDry (chunk); });
+}
+
+bool AmbrelAcousticAudioProcessor::dryPathFits (int numChannels, int numSamples) const noexcept
+{
+    return dryRing.getNumChannels() >= numChannels && dryBuffer.getNumChannels() >= numChannels
+           && dryBuffer.getNumSamples() >= numSamples && static_cast<int> (bypassRamp.size()) >= numSamples;
+}
+
+// The host's own bypass: the input delayed by the reported latency, so that a bypassed track stays
+// aligned with the others after the host's compensation, and continuous with the crossfaded bypass.
+void AmbrelAcousticAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numChannels == 0 || numSamples == 0 || numChannels > preparedChannels)
+        return;
+
+    if (dryPathFits (numChannels, numSamples))
+    {
+        writeDryPath (buffer, numChannels, numSamples);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.copyFrom (ch, 0, dryBuffer, ch, 0, numSamples);
+
+        wasFullyBypassed = true;
+    }
+
+    inputFollower.process (buffer);
+    outputFollower.process (buffer);
+    compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
 }
 
 void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer) noexcept
@@ -47,18 +90,16 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     const auto bypassOn = read (raw.bypass) > 0.5f;
 
-    const auto dryPathFits = dryRing.getNumChannels() >= numChannels && dryBuffer.getNumChannels() >= numChannels
-                          && dryBuffer.getNumSamples() >= numSamples
-                          && static_cast<int> (bypassRamp.size()) >= numSamples;
+    const auto dryFits = dryPathFits (numChannels, numSamples);
 
-    if (! dryPathFits && bypassOn)
+    if (! dryFits && bypassOn)
     {
         inputFollower.process (buffer);
         outputFollower.process (buffer);
         return;
     }
 
-    if (dryPathFits)
+    if (dryFits)
     {
         writeDryPath (buffer, numChannels, numSamples);
 
@@ -93,9 +134,8 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     const auto inDb = inGainDb.skip (numSamples);
     const auto outDb = outGainDb.skip (numSamples);
-    const ChainSettings settings { cuerpoDb.skip (numSamples), maderaDb.skip (numSamples),
-                                   focoDb.skip (numSamples),   brilloDb.skip (numSamples),
-                                   readChoice (raw.inputSource), readChoice (raw.hpfState),
+    const ChainSettings settings { cuerpoDb.skip (numSamples), maderaDb.skip (numSamples),   focoDb.skip (numSamples),
+                                   brilloDb.skip (numSamples), readChoice (raw.inputSource), readChoice (raw.hpfState),
                                    readChoice (raw.lpfState) };
 
     const auto inGain = decibelsToLinear (inDb);
@@ -110,7 +150,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);
     lastOutGain = outGain;
 
-    if (dryPathFits && bypassMix.isSmoothing())
+    if (dryFits && bypassMix.isSmoothing())
         applyBypassCrossfade (buffer, numChannels, numSamples);
 
     silenceIfBlownUp (buffer, numChannels, numSamples);

@@ -44,6 +44,7 @@ public:
     void releaseResources() override;
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) AMBREL_NONBLOCKING override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) AMBREL_NONBLOCKING override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -100,13 +101,17 @@ private:
     static int readChoice (const std::atomic<float>* value) noexcept;
 
     // Frame around the chain.
+    template <typename ProcessChunk>
+    void forEachPreparedChunk (juce::AudioBuffer<float>& buffer, ProcessChunk&& process) noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
+    void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    bool dryPathFits (int numChannels, int numSamples) const noexcept;
     void writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void snapDecibelSmoothers() noexcept;
-    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                     float startGain, float endGain) noexcept;
+    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float startGain,
+                                     float endGain) noexcept;
 
     // The tone and saturation chain.
     void prepareToneStage (double sampleRate);

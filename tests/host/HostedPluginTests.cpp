@@ -92,6 +92,51 @@ protected:
         instance.releaseResources();
     }
 
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+    {
+        auto instance = load();
+        if (instance != nullptr)
+        {
+            instance->prepareToPlay (48000.0, 512);
+            hosting::pumpMessagesFor (200); // a hosted VST3 reports its latency after activation
+        }
+        return instance;
+    }
+
+    /** A sine on both channels, block after block, remembering everything it played. */
+    struct SineFeed
+    {
+        std::vector<float> input;
+        juce::AudioBuffer<float> block { 2, 512 };
+
+        void play (juce::AudioPluginInstance& instance, int blocks)
+        {
+            juce::MidiBuffer midi;
+            for (int b = 0; b < blocks; ++b)
+            {
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto x = 0.3f * std::sin (static_cast<float> (input.size()) * 0.05f);
+                    input.push_back (x);
+                    block.setSample (0, i, x);
+                    block.setSample (1, i, x);
+                }
+                instance.processBlock (block, midi);
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (block.getSample (0, i)) && std::isfinite (block.getSample (1, i)));
+            }
+        }
+
+        void expectLastBlockIsTheInputDelayedBy (int latency) const
+        {
+            const auto start = static_cast<int> (input.size()) - 512;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (block.getSample (ch, i), input[static_cast<size_t> (start + i - latency)])
+                        << "channel " << ch << ", sample " << i;
+        }
+    };
+
     hosting::PluginLoader loader;
 };
 } // namespace
@@ -151,43 +196,39 @@ TEST_P (HostedPlugin, AcceptsStereoAndMonoWhereTheFormatAllowsAndRefusesSurround
 
 TEST_P (HostedPlugin, ProcessesAudioAndBypassesToTheDelayedInput)
 {
-    auto instance = load();
+    auto instance = loadPrepared();
     ASSERT_NE (instance, nullptr);
-    instance->prepareToPlay (48000.0, 512);
-    hosting::pumpMessagesFor (200); // a hosted VST3 reports its latency after activation
-
     auto parameters = ownParameters (*instance);
     ASSERT_EQ (parameters.size(), expectedParameters.size());
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> block (2, 512);
-    std::vector<float> input;
 
-    const auto run = [&] (int blocks)
-    {
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                const auto x = 0.3f * std::sin (static_cast<float> (input.size()) * 0.05f);
-                input.push_back (x);
-                block.setSample (0, i, x);
-                block.setSample (1, i, x);
-            }
-            instance->processBlock (block, midi);
-            for (int i = 0; i < 512; ++i)
-                ASSERT_TRUE (std::isfinite (block.getSample (0, i)) && std::isfinite (block.getSample (1, i)));
-        }
-    };
-
-    run (20);
-    EXPECT_GT (block.getMagnitude (0, 512), 0.01f);
+    SineFeed feed;
+    feed.play (*instance, 20);
+    EXPECT_GT (feed.block.getMagnitude (0, 512), 0.01f);
 
     parameters[0]->setValueNotifyingHost (1.0f);
-    run (20);
-    const auto latency = instance->getLatencySamples();
-    const auto start = static_cast<int> (input.size()) - 512;
-    for (int i = 0; i < 512; ++i)
-        ASSERT_NEAR (block.getSample (1, i), input[static_cast<size_t> (start + i - latency)], 1.0e-6f) << i;
+    feed.play (*instance, 20);
+    feed.expectLastBlockIsTheInputDelayedBy (instance->getLatencySamples());
+    instance->releaseResources();
+}
+
+// With the host's own bypass the track must stay aligned with the others after the host's latency
+// compensation: the input delayed by exactly the reported latency, never the input as it came.
+TEST_P (HostedPlugin, HostBypassPassesTheInputDelayedByTheReportedLatency)
+{
+    auto instance = loadPrepared();
+    ASSERT_NE (instance, nullptr);
+    auto* hostBypass = instance->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    SineFeed feed;
+    feed.play (*instance, 4);
+    hostBypass->setValueNotifyingHost (1.0f);
+    for (int block = 0; block < 8; ++block)
+    {
+        feed.play (*instance, 1);
+        feed.expectLastBlockIsTheInputDelayedBy (8);
+    }
+    EXPECT_EQ (instance->getLatencySamples(), 8);
     instance->releaseResources();
 }
 

@@ -6,6 +6,7 @@
 using test_support::makePreparedProcessor;
 using test_support::multichannel;
 using test_support::render;
+using test_support::renderHostBypassed;
 using test_support::setParameter;
 
 namespace
@@ -43,7 +44,8 @@ juce::AudioBuffer<float> tail (const juce::AudioBuffer<float>& buffer, int from)
 TEST (BlockProcessing, LongHostBlocksAreSplitIntoPreparedSizeSubBlocks)
 {
     const auto input = multichannel (testSignal (1000), 2);
-    const auto withRampingGain = [] (int blockSize, const juce::AudioBuffer<float>& in) {
+    const auto withRampingGain = [] (int blockSize, const juce::AudioBuffer<float>& in)
+    {
         auto processor = makePreparedProcessor (rate, 512);
         setParameter (*processor, "OUT_GAIN", 12.0f);
         return render (*processor, in, blockSize);
@@ -67,7 +69,8 @@ TEST (BlockProcessing, OutputGainRampsLinearlyWithinSubBlocksAndArrivesAfter20Ms
     const auto ramped = render (*processor, input, blockSize);
 
     const auto gainAt = [&] (int i) { return ramped.getSample (0, i) / steady.getSample (0, i); };
-    const auto expectedGain = [&] (int i) {
+    const auto expectedGain = [&] (int i)
+    {
         // 20 ms = 960 samples of 12 dB, moved once per sub-block, then interpolated linearly inside it.
         const auto block = i / blockSize;
         const auto dbAt = [] (int samples) { return 12.0 * juce::jmin (samples, 960) / 960.0; };
@@ -103,32 +106,57 @@ TEST (BlockProcessing, InputMeterShowsTheLevelAfterTheInputGain)
     EXPECT_NEAR (processor->inputFollower.levelDb.load(), -8.0, 0.01);
 }
 
-class FullBypass : public testing::TestWithParam<std::tuple<double, int>>
+enum class BypassPath
+{
+    footswitch, // the plug-in's own BYPASS parameter
+    host // the host's bypass, which calls processBlockBypassed
+};
+
+class FullBypass : public testing::TestWithParam<std::tuple<BypassPath, double, int>>
 {
 };
 
 TEST_P (FullBypass, OutputIsTheInputDelayedByTheReportedLatency)
 {
-    const auto [sampleRate, blockSize] = GetParam();
+    const auto [path, sampleRate, blockSize] = GetParam();
     auto processor = makePreparedProcessor (sampleRate, blockSize);
-    setParameter (*processor, "BYPASS", 1.0f);
+    setParameter (*processor, "BYPASS", path == BypassPath::footswitch ? 1.0f : 0.0f);
     setParameter (*processor, "CUERPO", 6.0f);
     setParameter (*processor, "OUT_GAIN", -9.0f);
     processor->prepareToPlay (sampleRate, blockSize);
 
-    const auto input = testSignal (6000, sampleRate);
-    const auto output = render (*processor, multichannel (input, 2), blockSize);
+    const auto input = multichannel (testSignal (6000, sampleRate), 2);
+    const auto output = path == BypassPath::footswitch ? render (*processor, input, blockSize)
+                                                       : renderHostBypassed (*processor, input, blockSize);
     const auto delay = processor->getLatencySamples();
+    EXPECT_EQ (delay, 8);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 6000; ++i)
-            ASSERT_EQ (output.getSample (ch, i), i < delay ? 0.0f : input[static_cast<size_t> (i - delay)]) << i;
+            ASSERT_EQ (output.getSample (ch, i), i < delay ? 0.0f : input.getSample (ch, i - delay)) << i;
 
     EXPECT_EQ (processor->compressor.gainReductionDb.load(), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, FullBypass,
-                          testing::Combine (testing::Values (44100.0, 48000.0, 96000.0), testing::Values (1, 64, 512)));
+                          testing::Combine (testing::Values (BypassPath::footswitch, BypassPath::host),
+                                            testing::Values (44100.0, 48000.0, 96000.0), testing::Values (1, 64, 512)));
+
+// The host's bypass reads the same delay line as the footswitch's, so switching from one to the
+// other (in host blocks longer than announced, too) leaves no gap and no jump.
+TEST (BlockProcessing, HostBypassContinuesTheFootswitchBypassWithoutAGap)
+{
+    auto processor = makePreparedProcessor (rate, 256, 2, { { "BYPASS", 1.0f } });
+    const auto signal = testSignal (4096);
+    const auto firstHalf = multichannel ({ signal.begin(), signal.begin() + 2048 }, 2);
+    const auto secondHalf = multichannel ({ signal.begin() + 2048, signal.end() }, 2);
+
+    render (*processor, firstHalf, 256);
+    const auto output = renderHostBypassed (*processor, secondHalf, 1000);
+
+    for (int i = 0; i < 2048; ++i)
+        ASSERT_EQ (output.getSample (1, i), signal[static_cast<size_t> (2048 + i - 8)]) << i;
+}
 
 TEST (BlockProcessing, LeavingFullBypassRestartsFromClearedStateAndFadesBackIn720Samples)
 {
@@ -140,10 +168,12 @@ TEST (BlockProcessing, LeavingFullBypassRestartsFromClearedStateAndFadesBackIn72
     setParameter (*processor, "OUT_GAIN", -6.0f);
     setParameter (*processor, "BYPASS", 1.0f);
     processor->reset();
-    const auto output = render (*processor, input, blockSize, [&] (int start) {
-        if (start == switchOffAt)
-            setParameter (*processor, "BYPASS", 0.0f);
-    });
+    const auto output = render (*processor, input, blockSize,
+                                [&] (int start)
+                                {
+                                    if (start == switchOffAt)
+                                        setParameter (*processor, "BYPASS", 0.0f);
+                                });
 
     // A processor that never saw the earlier audio, started at the switch.
     auto fresh = makePreparedProcessor (rate, blockSize);

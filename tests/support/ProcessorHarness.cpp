@@ -33,8 +33,11 @@ float getParameter (AmbrelAcousticAudioProcessor& processor, const juce::String&
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
-juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const juce::AudioBuffer<float>& input,
-                                 int hostBlockSize, const std::function<void (int)>& beforeBlock)
+namespace
+{
+template <typename ProcessBlock>
+juce::AudioBuffer<float> renderInBlocks (const juce::AudioBuffer<float>& input, int hostBlockSize,
+                                         const std::function<void (int)>& beforeBlock, ProcessBlock&& process)
 {
     juce::AudioBuffer<float> output (input);
     juce::MidiBuffer midi;
@@ -46,10 +49,25 @@ juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const 
 
         const auto length = juce::jmin (hostBlockSize, output.getNumSamples() - start);
         juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
-        processor.processBlock (block, midi);
+        process (block, midi);
     }
 
     return output;
+}
+} // namespace
+
+juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const juce::AudioBuffer<float>& input,
+                                 int hostBlockSize, const std::function<void (int)>& beforeBlock)
+{
+    return renderInBlocks (input, hostBlockSize, beforeBlock,
+                           [&] (auto& block, auto& midi) { processor.processBlock (block, midi); });
+}
+
+juce::AudioBuffer<float> renderHostBypassed (AmbrelAcousticAudioProcessor& processor,
+                                             const juce::AudioBuffer<float>& input, int hostBlockSize)
+{
+    return renderInBlocks (input, hostBlockSize, {},
+                           [&] (auto& block, auto& midi) { processor.processBlockBypassed (block, midi); });
 }
 
 juce::MemoryBlock stateEnvelope (std::string_view text, juce::uint32 magic)

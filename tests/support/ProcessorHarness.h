@@ -26,6 +26,10 @@ float getParameter (AmbrelAcousticAudioProcessor& processor, const juce::String&
 juce::AudioBuffer<float> render (AmbrelAcousticAudioProcessor& processor, const juce::AudioBuffer<float>& input,
                                  int hostBlockSize, const std::function<void (int)>& beforeBlock = {});
 
+/** As render, through the host's own bypass (processBlockBypassed). */
+juce::AudioBuffer<float> renderHostBypassed (AmbrelAcousticAudioProcessor& processor,
+                                             const juce::AudioBuffer<float>& input, int hostBlockSize);
+
 /** A buffer with the same mono signal on every channel. */
 juce::AudioBuffer<float> multichannel (const std::vector<float>& samples, int numChannels);
 
