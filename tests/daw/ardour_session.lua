@@ -5,7 +5,7 @@
 --   ardour7-lua ardour_session.lua reload SESSION_DIR NAME FRAMES
 --
 -- SETTING is ID:VST3_INDEX:PLAIN:NORMALISED. Every line the driver reads goes to standard error and
--- starts with a keyword: SOURCE <group> <path> (a file to fill with the test input), BOUNCE <track>
+-- starts with a keyword: SOURCE <input> <path> (a file to fill with the test input), BOUNCE <track>
 -- <pass> <path>... (a track's bounce, one file per channel), FAIL <why>.
 
 local step, sessionDir, sessionName, frames = arg[1], arg[2], arg[3], tonumber (arg[4])
@@ -23,17 +23,15 @@ local lv2Uri = "https://oru-audio.example/plugins/ambrel-acoustic"
 local vst3Uid = "ABCDEF019182FAEB486C6D764F724163"
 local pluginPropertyAutomation = ARDOUR.AutomationType.PluginAutomation + 1
 
--- name, input channels, plug-in format (nil: no plug-in), CUERPO automated
+-- name, input, plug-in format (nil: no plug-in), CUERPO automated
 local tracks = {
-	{ "dry-mono", 1 }, { "dry-stereo", 2 },
-	{ "lv2-mono", 1, "lv2" }, { "lv2-stereo", 2, "lv2" },
-	{ "vst3-mono", 1, "vst3" }, { "vst3-stereo", 2, "vst3" },
-	{ "vst3-automated", 2, "vst3", true },
+	{ "dry-mono", "mono" }, { "dry-stereo", "stereo" },
+	{ "lv2-mono", "mono", "lv2" }, { "lv2-stereo", "stereo", "lv2" },
+	{ "vst3-mono", "mono", "vst3" }, { "vst3-stereo", "stereo", "vst3" },
+	{ "vst3-automated", "sine", "vst3", true },
 }
 
-local function group (channels)
-	return channels == 1 and "mono" or "stereo"
-end
+local inputChannels = { mono = 1, stereo = 2, sine = 2 }
 
 -- The plug-in's LV2 parameters are patch properties; Ardour gives each a control of its own.
 local function lv2PropertyControls (insert)
@@ -120,20 +118,20 @@ end
 local function create (settings)
 	if not create_session (sessionDir, sessionName, 48000) then fail ("could not create the session") end
 
-	-- Silent whole-file regions of the right length, one mono and one stereo; the driver writes the
-	-- test input into their files before the session is opened again.
+	-- A silent whole-file region of the right length for each input; the driver writes the test
+	-- input into their files before the session is opened again.
 	local inputs = {}
 	for _, spec in ipairs (tracks) do
-		local name, channels, format = spec[1], spec[2], spec[3]
-		local list = Session:new_audio_track (channels, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
-		                                      ARDOUR.TrackMode.Normal, true)
+		local name, input, format = spec[1], spec[2], spec[3]
+		local list = Session:new_audio_track (inputChannels[input], 2, nil, 1, name,
+		                                      ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 		local track = list:front ()
-		if not inputs[channels] then
-			inputs[channels] = track:bounce_range (0, frames, ARDOUR.InterThreadInfo (), track:main_outs (), false,
-			                                       "input-" .. group (channels))
-			reportSources (group (channels), inputs[channels])
+		if not inputs[input] then
+			inputs[input] = track:bounce_range (0, frames, ARDOUR.InterThreadInfo (), track:main_outs (), false,
+			                                    "input-" .. input)
+			reportSources (input, inputs[input])
 		end
-		track:playlist ():add_region (inputs[channels], Temporal.timepos_t (0), 1, false, 0, 0, false)
+		track:playlist ():add_region (inputs[input], Temporal.timepos_t (0), 1, false, 0, 0, false)
 		withFadesOff (track:playlist ())
 
 		if format then

@@ -188,12 +188,15 @@ def setting_arguments():
     return arguments
 
 
-def test_input(demo_path):
-    """The demo phrase's first seconds on the left; on the right the same, later and quieter."""
+def test_inputs(demo_path):
+    """mono: the demo phrase's first seconds; stereo: the same on the left and, later and quieter,
+    on the right; sine: a low tone, whose gentle curvature shows any step the automation makes."""
     mono = read_wav(demo_path)[:RATE * SECONDS, 0]
     if len(mono) < RATE * SECONDS:
         raise CheckFailed(f"{demo_path} is shorter than {SECONDS} s")
-    return mono[:, None], np.stack([mono, 0.75 * np.roll(mono, 2400)], axis=1)
+    tone = 0.25 * np.sin(2.0 * np.pi * 110.0 * np.arange(RATE * SECONDS) / RATE)
+    return {"mono": mono[:, None], "stereo": np.stack([mono, 0.75 * np.roll(mono, 2400)], axis=1),
+            "sine": np.stack([tone, tone], axis=1)}
 
 
 def bounces_by_track(lines):
@@ -283,14 +286,13 @@ def main():
     try:
         run = ArdourRun(args, work)
         run.install_plugins()
-        mono, stereo = test_input(args.input)
-        inputs = {"mono": mono, "stereo": stereo}
+        inputs = test_inputs(args.input)
         references = {}
         for name, samples in inputs.items():
             write_float_wav(os.path.join(work, f"input-{name}.wav"), samples)
             references[name] = run.render(f"reference-{name}", os.path.join(work, f"input-{name}.wav"))
         for name, cuerpo in (("cuerpo-low", -12.0), ("cuerpo-high", 12.0)):
-            references[name] = run.render(name, os.path.join(work, "input-stereo.wav"), [("CUERPO", cuerpo)])
+            references[name] = run.render(name, os.path.join(work, "input-sine.wav"), [("CUERPO", cuerpo)])
 
         sources = [line for line in run.ardour("create", *setting_arguments()) if line[0] == "SOURCE"]
         for line in sources:
