@@ -1,4 +1,5 @@
 #include "../../processor/PluginProcessor.h"
+#include "FactoryPresets.h"
 #include "OfflineRenderer.h"
 #include "ParameterAssignment.h"
 
@@ -18,6 +19,8 @@ void printUsage (std::ostream& out)
         << "  --set ID=VALUE   set a parameter (repeatable): real values for numbers, choice texts or\n"
         << "                   indices for choices, On/Off for BYPASS, e.g. --set CUERPO=3 --set INPUT_SOURCE=\"LINE 1\"\n"
         << "  --state FILE     start from a saved state (as the plug-in stores it); --set applies after it\n"
+        << "  --preset NAME    start from a factory preset (after --state); --set applies after it\n"
+        << "  --list-presets   list the factory presets and what each is for\n"
         << "  --bits N         output as 16- or 24-bit integer or 32-bit float (default 24; AIFF: 16 or 24)\n"
         << "  --block N        block size handed to the processor (default 512)\n"
         << "  --tail SECONDS   extra output after the end of the input (default 0)\n"
@@ -25,6 +28,12 @@ void printUsage (std::ostream& out)
         << "  --help           this text\n\n"
         << "Parameters:\n"
         << ParameterAssignment::describeAll (processor.apvts).toStdString();
+}
+
+void listPresets()
+{
+    for (const auto& preset : factoryPresets())
+        std::cout << juce::String (preset.name).paddedRight (' ', 28) << preset.purpose << "\n";
 }
 
 int fail (const juce::String& message)
@@ -65,12 +74,14 @@ int main (int argc, char** argv)
 
     OfflineRenderer::Settings settings;
     juce::StringArray positional;
+    juce::String presetName;
     bool quiet = false;
 
     for (int i = 1; i < argc; ++i)
     {
         const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
-        const auto needsValue = [&] (const char* option) -> juce::String {
+        const auto needsValue = [&] (const char* option) -> juce::String
+        {
             if (i + 1 >= argc)
                 throw std::invalid_argument (std::string (option) + " needs a value");
             return juce::String (juce::CharPointer_UTF8 (argv[++i]));
@@ -83,10 +94,17 @@ int main (int argc, char** argv)
                 printUsage (std::cout);
                 return 0;
             }
+            if (argument == "--list-presets")
+            {
+                listPresets();
+                return 0;
+            }
             if (argument == "--set")
                 settings.assignments.add (needsValue ("--set"));
             else if (argument == "--state")
                 settings.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (needsValue ("--state"));
+            else if (argument == "--preset")
+                presetName = needsValue ("--preset");
             else if (argument == "--bits")
                 settings.bitDepth = needsValue ("--bits").getIntValue();
             else if (argument == "--block")
@@ -115,6 +133,21 @@ int main (int argc, char** argv)
     if (! (settings.bitDepth == 16 || settings.bitDepth == 24 || settings.bitDepth == 32))
         return fail ("--bits must be 16, 24 or 32");
 
+    if (presetName.isNotEmpty())
+    {
+        const auto* preset = findFactoryPreset (presetName);
+        if (preset == nullptr)
+        {
+            juce::StringArray names;
+            for (const auto& known : factoryPresets())
+                names.add (known.name);
+            return fail ("unknown preset '" + presetName + "' (presets: \"" + names.joinIntoString ("\", \"") + "\")");
+        }
+        auto assignments = preset->settings;
+        assignments.addArray (settings.assignments);
+        settings.assignments = assignments;
+    }
+
     settings.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
     settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
 
@@ -125,18 +158,20 @@ int main (int argc, char** argv)
         if (! quiet && isatty (STDERR_FILENO))
             bar = std::make_unique<ProgressBar>();
 
-        result = OfflineRenderer::render (settings, report, [&] (double proportion) {
-            if (bar != nullptr)
-                bar->show (proportion);
-        });
+        result = OfflineRenderer::render (settings, report,
+                                          [&] (double proportion)
+                                          {
+                                              if (bar != nullptr)
+                                                  bar->show (proportion);
+                                          });
     }
 
     if (result.failed())
         return fail (result.getErrorMessage());
 
     if (! quiet)
-        std::cout << settings.output.getFullPathName() << ": " << report.numFrames << " frames, "
-                  << report.numChannels << " ch, " << report.sampleRate << " Hz, latency " << report.latencySamples
+        std::cout << settings.output.getFullPathName() << ": " << report.numFrames << " frames, " << report.numChannels
+                  << " ch, " << report.sampleRate << " Hz, latency " << report.latencySamples
                   << " samples compensated, peak " << juce::String (report.peakDb, 1) << " dBFS, RMS "
                   << juce::String (report.rmsDb, 1) << " dBFS" << std::endl;
     return 0;
