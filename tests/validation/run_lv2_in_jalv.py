@@ -11,6 +11,7 @@ import argparse
 import ctypes
 import math
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -61,6 +62,13 @@ class Processes:
     def log_of(self, name):
         with open(os.path.join(self.log_dir, name + ".log")) as log:
             return log.read()
+
+    def send(self, name, line):
+        """Writes a line to a process started with its standard input open."""
+        for started_name, process, _ in self.started:
+            if started_name == name:
+                process.stdin.write(line.encode() + b"\n")
+                process.stdin.flush()
 
     def check_running(self, name):
         for started_name, process, _ in self.started:
@@ -140,6 +148,12 @@ def tone_level(signal_, frequency):
     return 2.0 * math.sqrt(max(power, 0.0)) / len(signal_)
 
 
+def factory_preset_names(renderer):
+    """The names in ambrel-render --list-presets: each line is the name, two spaces or more, the purpose."""
+    listing = subprocess.run([renderer, "--list-presets"], capture_output=True, text=True, timeout=30).stdout
+    return [re.split(r"\s{2,}", line.strip())[0] for line in listing.splitlines() if line.strip()]
+
+
 def check(condition, what, figure, failures):
     print(f"  {'pass' if condition else 'FAIL'}  {what}: {figure}", flush=True)
     if not condition:
@@ -173,6 +187,9 @@ def validate(args, processes, env, work_dir):
     if recorded.returncode != 0 or not os.path.exists(recording):
         raise CheckFailed(f"jack_rec failed: {recorded.stdout} {recorded.stderr}")
 
+    # jalv's console lists the bundle's presets as "URI (label)".
+    processes.send("jalv", "presets")
+    time.sleep(1.0)
     jalv_exit = processes.stop("jalv")
     jalv_log = processes.log_of("jalv")
     left_in, right_in, left_out, right_out = read_recording(recording)
@@ -192,6 +209,12 @@ def validate(args, processes, env, work_dir):
 
     check(jalv_exit == 0, "jalv ran the whole recording and quit cleanly when asked", f"exit code {jalv_exit}",
           failures)
+
+    expected = factory_preset_names(args.renderer)
+    listed = re.findall(r"^(?:> )?\S+ \((.+)\)$", jalv_log, re.MULTILINE)
+    missing = [name for name in expected if name not in listed]
+    check(expected and not missing, "jalv lists the factory presets by name",
+          f"missing {missing}" if missing else f"all {len(expected)} listed", failures)
 
     input_db, output_db = db(rms(left_in[window] + right_in[window])), db(rms(left_out[window] + right_out[window]))
     check(input_db > -30.0, "the source plays into the plug-in", f"{input_db:.1f} dBFS rms in", failures)
@@ -226,6 +249,7 @@ def main():
     parser.add_argument("--bundle", required=True, help="the .lv2 bundle, or a file inside it")
     parser.add_argument("--uri", required=True, help="the plug-in's LV2 URI")
     parser.add_argument("--seconds", type=int, default=3, help="how long to record")
+    parser.add_argument("--renderer", required=True, help="ambrel-render, whose --list-presets jalv must show")
     args = parser.parse_args()
 
     bundle = os.path.abspath(args.bundle)

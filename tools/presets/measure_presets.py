@@ -12,6 +12,7 @@ Usage: measure_presets.py AMBREL_RENDER [--seconds 6]
 import argparse
 import importlib.util
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -135,7 +136,7 @@ def read_float_wav(path):
 
 def preset_names(renderer):
     listing = subprocess.run([renderer, "--list-presets"], check=True, capture_output=True, text=True).stdout
-    return [line[:28].strip() for line in listing.splitlines() if line.strip()]
+    return [re.split(r"\s{2,}", line.strip())[0] for line in listing.splitlines() if line.strip()]
 
 
 def main():

@@ -33,7 +33,7 @@ void printUsage (std::ostream& out)
 void listPresets()
 {
     for (const auto& preset : factoryPresets())
-        std::cout << juce::String (preset.name).paddedRight (' ', 28) << preset.purpose << "\n";
+        std::cout << (juce::String (preset.name) + "  ").paddedRight (' ', 28) << preset.purpose << "\n";
 }
 
 int fail (const juce::String& message)
