@@ -215,15 +215,17 @@ void OruCanvas::resized()
 
 void OruCanvas::paint (juce::Graphics& g)
 {
-    const auto panel = getLocalBounds().toFloat();
+    const auto panel = getLocalBounds();
+    const auto toDevice = PrescaledPicture::toDevicePixels (*this, g);
 
     if (showingBack)
     {
-        OruPanelPainter::drawRear (g, panel, backImage);
+        OruPanelPainter::drawRear (g, toDevice, panel, backImage, rearPicture);
         return;
     }
 
-    OruPanelPainter::drawFront (g, panel, frontOffImage, frontOnImage, warmGlow, litDifferenceArea);
+    OruPanelPainter::drawFront (g, toDevice, panel, frontOffImage, frontOnImage, warmGlow, litDifferenceArea,
+                                frontPictures);
     OruPanelPainter::drawHalo (g, tubeGlowRegion, hotGlow);
 
     if (logoImage.isValid() && updateIsAvailable())
@@ -329,6 +331,17 @@ void OruCanvas::repaintGlowOrNotice()
 
 void OruCanvas::turnOver (bool toBack)
 {
+    // Only the side on show keeps its photographs in the window's pixels.
+    if (toBack)
+    {
+        frontPictures.unlit.clear();
+        frontPictures.lit.clear();
+    }
+    else
+    {
+        rearPicture.clear();
+    }
+
     showingBack = toBack;
     setFrontControlsVisible (! toBack);
     repaint();

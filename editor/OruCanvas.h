@@ -8,6 +8,7 @@
 #include "OruKnobLookAndFeel.h"
 #include "OruLedMeter.h"
 #include "OruMirrorDragKnob.h"
+#include "OruPanelPainter.h"
 #include "OruToggleSwitch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,6 +61,9 @@ public:
     juce::Rectangle<int> getGlowRepaintArea() const noexcept { return glowRepaintArea; }
     bool usesGlowRepaintArea() const noexcept { return useGlowRepaintArea; }
 
+    /** The unlit front photograph as last laid, in the window's pixels. */
+    const juce::Image& getPrescaledFront() const noexcept { return frontPictures.unlit.getImage(); }
+
 private:
     void setupKnob (juce::Slider& knob, const juce::String& parameterId,
                     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
@@ -80,6 +84,10 @@ private:
     std::function<juce::String()> getDownloadUrl;
     juce::Image frontOffImage, frontOnImage, backImage, logoImage;
     bool showingBack = false;
+
+    // The photographs scaled to the window's pixels once, so that a repaint copies pixels.
+    OruPanelPainter::FrontPictures frontPictures;
+    PrescaledPicture rearPicture;
 
     OruMirrorDragKnob inputKnob;
     juce::Slider outputKnob, bodyKnob, woodKnob, focusKnob, shineKnob, compKnob;

@@ -31,6 +31,20 @@ juce::Colour withAlphaLimited (juce::Colour colour, float alpha)
     return colour.withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
 }
 
+/** The photograph stretched over bounds, or a plain fill when it is missing or undecodable. */
+void drawPhotograph (juce::Graphics& g, const juce::Image& photograph, juce::Rectangle<float> bounds,
+                     juce::Colour fallback)
+{
+    if (photograph.isValid())
+    {
+        g.drawImage (photograph, bounds);
+        return;
+    }
+
+    g.setColour (fallback);
+    g.fillRect (bounds);
+}
+
 juce::Rectangle<float> ellipseAround (juce::Point<float> centre, float width, float height)
 {
     return juce::Rectangle<float> (width, height).withCentre (centre);
@@ -92,18 +106,14 @@ bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel)
     return ! area.isEmpty() && areaPixels < largestUsableShare * panelPixels;
 }
 
-void drawFront (juce::Graphics& g, juce::Rectangle<float> panel, const juce::Image& frontOff,
-                const juce::Image& frontOn, float warmGlow, juce::Rectangle<int> litArea)
+void drawFront (juce::Graphics& g, const juce::AffineTransform& toDevice, juce::Rectangle<int> panel,
+                const juce::Image& frontOff, const juce::Image& frontOn, float warmGlow, juce::Rectangle<int> litArea,
+                FrontPictures& pictures)
 {
-    if (frontOff.isValid())
-    {
-        g.drawImage (frontOff, panel);
-    }
-    else
-    {
-        g.setColour (frontFallback);
-        g.fillRect (panel);
-    }
+    const auto bounds = panel.toFloat();
+
+    pictures.unlit.draw (g, toDevice, panel,
+                         [&] (juce::Graphics& pg) { drawPhotograph (pg, frontOff, bounds, frontFallback); });
 
     if (! frontOn.isValid() || warmGlow <= layerThreshold)
         return;
@@ -111,12 +121,9 @@ void drawFront (juce::Graphics& g, juce::Rectangle<float> panel, const juce::Ima
     // Outside the tube windows the lit photograph equals the unlit one: drawing it there would
     // only cost time at every glow repaint.
     const juce::Graphics::ScopedSaveState savedState (g);
-
-    if (! litArea.isEmpty())
-        g.reduceClipRegion (litArea);
-
     g.setOpacity (juce::jlimit (0.0f, 1.0f, warmGlow));
-    g.drawImage (frontOn, panel);
+    pictures.lit.draw (g, toDevice, litArea.isEmpty() ? panel : litArea,
+                       [&] (juce::Graphics& pg) { pg.drawImage (frontOn, bounds); });
 }
 
 void drawHalo (juce::Graphics& g, juce::Rectangle<int> tubeGlowRegion, float hotGlow)
@@ -149,15 +156,11 @@ void drawUpdateNotice (juce::Graphics& g, const juce::Image& logo, juce::Rectang
     g.setOpacity (1.0f);
 }
 
-void drawRear (juce::Graphics& g, juce::Rectangle<float> panel, const juce::Image& back)
+void drawRear (juce::Graphics& g, const juce::AffineTransform& toDevice, juce::Rectangle<int> panel,
+               const juce::Image& back, PrescaledPicture& picture)
 {
-    if (back.isValid())
-    {
-        g.drawImage (back, panel);
-        return;
-    }
+    const auto bounds = panel.toFloat();
 
-    g.setColour (rearFallback);
-    g.fillRect (panel);
+    picture.draw (g, toDevice, panel, [&] (juce::Graphics& pg) { drawPhotograph (pg, back, bounds, rearFallback); });
 }
 } // namespace OruPanelPainter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrescaledPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The panel's background layers and the area a change of the tube glow touches. Each layer has
@@ -21,10 +23,19 @@ juce::Rectangle<int> glowRepaintArea (juce::Rectangle<int> differenceBox, juce::
 /** Worth using instead of a full repaint: not empty and under 85 % of the panel. */
 bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel);
 
+/** The front photographs as laid at the last paint, kept in the window's pixels. */
+struct FrontPictures
+{
+    PrescaledPicture unlit, lit;
+};
+
 /** Unlit front, with the lit front faded in by warmGlow. The lit front is drawn only within
-    litArea, where the two photographs differ, or everywhere when litArea is empty. */
-void drawFront (juce::Graphics&, juce::Rectangle<float> panel, const juce::Image& frontOff, const juce::Image& frontOn,
-                float warmGlow, juce::Rectangle<int> litArea);
+    litArea, where the two photographs differ, or everywhere when litArea is empty. toDevice maps
+    the panel to the pixels g paints; the photographs are scaled to those pixels once, in pictures,
+    and copied from there. */
+void drawFront (juce::Graphics&, const juce::AffineTransform& toDevice, juce::Rectangle<int> panel,
+                const juce::Image& frontOff, const juce::Image& frontOn, float warmGlow, juce::Rectangle<int> litArea,
+                FrontPictures& pictures);
 
 /** The warm halo over the tube windows at intensity hotGlow. */
 void drawHalo (juce::Graphics&, juce::Rectangle<int> tubeGlowRegion, float hotGlow);
@@ -32,5 +43,7 @@ void drawHalo (juce::Graphics&, juce::Rectangle<int> tubeGlowRegion, float hotGl
 /** The red logo over the printed one at the given opacity. */
 void drawUpdateNotice (juce::Graphics&, const juce::Image& logo, juce::Rectangle<int> logoBounds, float opacity);
 
-void drawRear (juce::Graphics&, juce::Rectangle<float> panel, const juce::Image& back);
+/** The rear photograph, laid like the front ones from a picture scaled to the pixels g paints. */
+void drawRear (juce::Graphics&, const juce::AffineTransform& toDevice, juce::Rectangle<int> panel,
+               const juce::Image& back, PrescaledPicture& picture);
 } // namespace OruPanelPainter

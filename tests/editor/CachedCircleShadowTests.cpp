@@ -1,6 +1,9 @@
 #include "../../editor/CachedCircleShadow.h"
+#include "ImageComparison.h"
 
 #include <gtest/gtest.h>
+
+using editor_test::largestDifference;
 
 namespace
 {
@@ -13,21 +16,6 @@ juce::Image drawnWith (const std::function<void (juce::Graphics&)>& draw)
     g.fillAll (juce::Colours::white);
     draw (g);
     return image;
-}
-
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    auto largest = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()) });
-        }
-
-    return largest;
 }
 
 TEST (CachedCircleShadow, StampsTheSamePictureAsAFreshShadow)

@@ -30,6 +30,14 @@ juce::Image render (const std::function<void (juce::Graphics&)>& draw)
     return image;
 }
 
+/** The front at one to one, laid from pictures of its own. */
+void drawFront (juce::Graphics& g, const juce::Image& frontOff, const juce::Image& frontOn, float warmGlow,
+                juce::Rectangle<int> litArea)
+{
+    OruPanelPainter::FrontPictures pictures;
+    OruPanelPainter::drawFront (g, {}, panel, frontOff, frontOn, warmGlow, litArea, pictures);
+}
+
 struct AreaCase
 {
     const char* name;
@@ -94,9 +102,13 @@ TEST (GlowRepaintArea, FifteenPercentOfThePanelMustBeSpared)
 
 TEST (PanelFallbacks, MissingPhotographsGiveThePlainFills)
 {
-    const auto front =
-        render ([] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), {}, {}, 1.0f, {}); });
-    const auto rear = render ([] (juce::Graphics& g) { OruPanelPainter::drawRear (g, panel.toFloat(), {}); });
+    const auto front = render ([] (juce::Graphics& g) { drawFront (g, {}, {}, 1.0f, {}); });
+    const auto rear = render (
+        [] (juce::Graphics& g)
+        {
+            PrescaledPicture picture;
+            OruPanelPainter::drawRear (g, {}, panel, {}, picture);
+        });
 
     for (const auto point : { juce::Point<int> (0, 0), juce::Point<int> (600, 780), juce::Point<int> (1199, 899) })
     {
@@ -108,8 +120,7 @@ TEST (PanelFallbacks, MissingPhotographsGiveThePlainFills)
 TEST (PanelFallbacks, MissingLitPhotographOrLogoOmitsThatLayer)
 {
     const auto unlit = solidImage (wood);
-    const auto front =
-        render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, {}, 1.0f, {}); });
+    const auto front = render ([&] (juce::Graphics& g) { drawFront (g, unlit, {}, 1.0f, {}); });
     EXPECT_EQ (front.getPixelAt (600, 780), wood);
 
     const auto notice =
@@ -124,8 +135,7 @@ TEST (PanelLayers, LitPhotographFadesInWithTheWarmGlow)
 
     for (const auto warm : { 0.0f, 0.25f, 0.5f, 1.0f })
     {
-        const auto image =
-            render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, lit, warm, {}); });
+        const auto image = render ([&] (juce::Graphics& g) { drawFront (g, unlit, lit, warm, {}); });
         EXPECT_NEAR (image.getPixelAt (600, 780).getRed(), 200 * warm, 1.5) << warm;
         EXPECT_NEAR (image.getPixelAt (600, 780).getGreen(), 100 * warm, 1.5) << warm;
     }
@@ -137,8 +147,7 @@ TEST (PanelLayers, LitPhotographIsLaidOnlyWhereThePhotographsDiffer)
     const auto lit = solidImage (juce::Colour (0xFFC86400));
     const juce::Rectangle<int> tubes { 448, 704, 304, 160 };
 
-    const auto image =
-        render ([&] (juce::Graphics& g) { OruPanelPainter::drawFront (g, panel.toFloat(), unlit, lit, 1.0f, tubes); });
+    const auto image = render ([&] (juce::Graphics& g) { drawFront (g, unlit, lit, 1.0f, tubes); });
 
     EXPECT_EQ (image.getPixelAt (448, 704), juce::Colour (0xFFC86400));
     EXPECT_EQ (image.getPixelAt (751, 863), juce::Colour (0xFFC86400));
