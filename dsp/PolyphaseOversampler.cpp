@@ -22,9 +22,8 @@ inline float allpass (float input, float coefficient, float& state) noexcept
 
 void PolyphaseOversampler::Cascade::design (float normalisedTransitionWidth, float stopbandDb)
 {
-    const auto structure =
-        juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (normalisedTransitionWidth,
-                                                                                       stopbandDb);
+    const auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (
+        normalisedTransitionWidth, stopbandDb);
     numCoefficients = 0;
 
     // The delayed path's first section is the one-sample delay itself; its allpasses follow.
@@ -44,7 +43,7 @@ void PolyphaseOversampler::Cascade::snapStatesToZero() noexcept
             snapToZero (channel[static_cast<size_t> (n)]);
 }
 
-void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlockSize)
+void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlockSize, Loops loops)
 {
     preparedChannels = juce::jlimit (1, maxChannels, numChannels);
     preparedBlockSize = juce::jmax (1, maxBlockSize);
@@ -57,10 +56,10 @@ void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlock
         stages[n].up.design (0.10f * widthScale, -90.0f + 10.0f * static_cast<float> (n));
         stages[n].down.design (0.12f * widthScale, -75.0f + 10.0f * static_cast<float> (n));
         stages[n].buffer.setSize (preparedChannels, preparedBlockSize << (n + 1), false, false, true);
-        stages[n].upsample[0] = upsampleFor<1> (stages[n].up);
-        stages[n].upsample[1] = upsampleFor<2> (stages[n].up);
-        stages[n].downsample[0] = downsampleFor<1> (stages[n].down);
-        stages[n].downsample[1] = downsampleFor<2> (stages[n].down);
+        stages[n].upsample[0] = upsampleFor<1> (stages[n].up, loops);
+        stages[n].upsample[1] = upsampleFor<2> (stages[n].up, loops);
+        stages[n].downsample[0] = downsampleFor<1> (stages[n].down, loops);
+        stages[n].downsample[1] = downsampleFor<2> (stages[n].down, loops);
     }
 
     // The latency follows from the filters' phase; JUCE's own figure is the one hosts are told.
@@ -209,8 +208,9 @@ void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto y = lanes.process (FloatLanes { input[0][2 * i], secondChannel<NumChannels> (input, 2 * i),
-                                              input[0][2 * i + 1], secondChannel<NumChannels> (input, 2 * i + 1) });
+        const auto y =
+            lanes.process (FloatLanes { input[0][2 * i], secondChannel<NumChannels> (input, 2 * i), input[0][2 * i + 1],
+                                        secondChannel<NumChannels> (input, 2 * i + 1) });
 
         for (size_t ch = 0; ch < NumChannels; ++ch)
         {
@@ -224,46 +224,97 @@ void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, 
         stage.delayDown[ch] = delay[ch];
 }
 
+template <size_t NumChannels>
+void PolyphaseOversampler::upsampleAnyShape (Cascade& cascade, const float* const* input, float* const* output,
+                                             int numSamples) noexcept
+{
+    const auto* coefficients = cascade.coefficients.data();
+
+    for (size_t ch = 0; ch < NumChannels; ++ch)
+    {
+        auto* state = cascade.state[ch];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto direct = input[ch][i], delayed = input[ch][i];
+            for (int k = 0; k < cascade.numDirect; ++k)
+                direct = allpass (direct, coefficients[k], state[k]);
+            for (int k = cascade.numDirect; k < cascade.numCoefficients; ++k)
+                delayed = allpass (delayed, coefficients[k], state[k]);
+            output[ch][2 * i] = direct;
+            output[ch][2 * i + 1] = delayed;
+        }
+    }
+}
+
+template <size_t NumChannels>
+void PolyphaseOversampler::downsampleAnyShape (Stage& stage, const float* const* input, float* const* output,
+                                               int numSamples) noexcept
+{
+    const auto& cascade = stage.down;
+    const auto* coefficients = cascade.coefficients.data();
+
+    for (size_t ch = 0; ch < NumChannels; ++ch)
+    {
+        auto* state = stage.down.state[ch];
+        auto delay = stage.delayDown[ch];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto direct = input[ch][2 * i], delayed = input[ch][2 * i + 1];
+            for (int k = 0; k < cascade.numDirect; ++k)
+                direct = allpass (direct, coefficients[k], state[k]);
+            for (int k = cascade.numDirect; k < cascade.numCoefficients; ++k)
+                delayed = allpass (delayed, coefficients[k], state[k]);
+            output[ch][i] = (delay + direct) * 0.5f;
+            delay = delayed;
+        }
+        stage.delayDown[ch] = delay;
+    }
+}
+
 namespace
 {
 // The designs at maximum quality have two to four allpasses in each path; each shape below has
-// loops compiled for it.
+// loops compiled for it. Any other shape (another JUCE's designs, say) runs the general loops.
 constexpr std::pair<int, int> cascadeShapes[] { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 } };
 
 template <typename Function, size_t N>
-Function pickShape (const Function (&functions)[N], int numDirect, int numDelayed)
+Function pickShape (const Function (&compiled)[N], Function general, int numDirect, int numDelayed)
 {
     for (size_t i = 0; i < N; ++i)
         if (cascadeShapes[i] == std::pair<int, int> { numDirect, numDelayed })
-            return functions[i];
-
-    jassertfalse;
-    return nullptr;
+            return compiled[i];
+    return general;
 }
 } // namespace
 
 template <size_t NumChannels>
-PolyphaseOversampler::UpsampleFunction PolyphaseOversampler::upsampleFor (const Cascade& cascade)
+PolyphaseOversampler::UpsampleFunction PolyphaseOversampler::upsampleFor (const Cascade& cascade, Loops loops)
 {
-    static constexpr UpsampleFunction functions[] {
-        upsample<NumChannels, 2, 2>, upsample<NumChannels, 3, 2>, upsample<NumChannels, 2, 3>, upsample<NumChannels, 3, 3>,
-        upsample<NumChannels, 4, 3>, upsample<NumChannels, 3, 4>, upsample<NumChannels, 4, 4>
-    };
-    return pickShape (functions, cascade.numDirect, cascade.numCoefficients - cascade.numDirect);
+    static constexpr UpsampleFunction functions[] { upsample<NumChannels, 2, 2>, upsample<NumChannels, 3, 2>,
+                                                    upsample<NumChannels, 2, 3>, upsample<NumChannels, 3, 3>,
+                                                    upsample<NumChannels, 4, 3>, upsample<NumChannels, 3, 4>,
+                                                    upsample<NumChannels, 4, 4> };
+    if (loops == Loops::general)
+        return upsampleAnyShape<NumChannels>;
+    return pickShape (functions, upsampleAnyShape<NumChannels>, cascade.numDirect,
+                      cascade.numCoefficients - cascade.numDirect);
 }
 
 template <size_t NumChannels>
-PolyphaseOversampler::DownsampleFunction PolyphaseOversampler::downsampleFor (const Cascade& cascade)
+PolyphaseOversampler::DownsampleFunction PolyphaseOversampler::downsampleFor (const Cascade& cascade, Loops loops)
 {
-    static constexpr DownsampleFunction functions[] {
-        downsample<NumChannels, 2, 2>, downsample<NumChannels, 3, 2>, downsample<NumChannels, 2, 3>,
-        downsample<NumChannels, 3, 3>, downsample<NumChannels, 4, 3>, downsample<NumChannels, 3, 4>,
-        downsample<NumChannels, 4, 4>
-    };
-    return pickShape (functions, cascade.numDirect, cascade.numCoefficients - cascade.numDirect);
+    static constexpr DownsampleFunction functions[] { downsample<NumChannels, 2, 2>, downsample<NumChannels, 3, 2>,
+                                                      downsample<NumChannels, 2, 3>, downsample<NumChannels, 3, 3>,
+                                                      downsample<NumChannels, 4, 3>, downsample<NumChannels, 3, 4>,
+                                                      downsample<NumChannels, 4, 4> };
+    if (loops == Loops::general)
+        return downsampleAnyShape<NumChannels>;
+    return pickShape (functions, downsampleAnyShape<NumChannels>, cascade.numDirect,
+                      cascade.numCoefficients - cascade.numDirect);
 }
 
-juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
+juce::dsp::AudioBlock<float>
+    PolyphaseOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
 {
     channelsInUse = juce::jmin (static_cast<int> (input.getNumChannels()), preparedChannels);
     auto numSamples = juce::jmin (static_cast<int> (input.getNumSamples()), preparedBlockSize);
@@ -307,7 +358,8 @@ void PolyphaseOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& out
 
         float* target[maxChannels] {};
         for (int ch = 0; ch < numChannels; ++ch)
-            target[ch] = n > 0 ? stages[(size_t) n - 1].buffer.getWritePointer (ch) : output.getChannelPointer ((size_t) ch);
+            target[ch] =
+                n > 0 ? stages[(size_t) n - 1].buffer.getWritePointer (ch) : output.getChannelPointer ((size_t) ch);
 
         stage.downsample[numChannels - 1](stage, stage.buffer.getArrayOfReadPointers(), target, stageOutputSamples);
 

@@ -14,10 +14,17 @@ class PolyphaseOversampler
 {
 public:
     static constexpr int maxChannels = 2;
-    static constexpr size_t maxChannelCount = maxChannels;
+
+    /** Which loops run the filters: those compiled for the filter shape where there are (the
+        fastest), or the general ones that serve any shape with the same results. */
+    enum class Loops
+    {
+        fastest,
+        general
+    };
 
     /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. Allocates; call while audio is stopped. */
-    void prepare (int numChannels, int numStages, int maxBlockSize);
+    void prepare (int numChannels, int numStages, int maxBlockSize, Loops loops = Loops::fastest);
 
     /** Clears every filter state and buffer. */
     void reset() noexcept;
@@ -34,6 +41,7 @@ public:
 
 private:
     static constexpr size_t maxCoefficients = 16;
+    static constexpr auto channelSlots = static_cast<size_t> (maxChannels);
 
     struct Cascade;
     using UpsampleFunction = void (*) (Cascade&, const float* const*, float* const*, int) noexcept;
@@ -46,7 +54,7 @@ private:
         std::array<float, maxCoefficients> coefficients {};
         int numCoefficients = 0;
         int numDirect = 0; // the direct path's stages come first, then the delayed path's
-        float state[maxChannelCount][maxCoefficients] {};
+        float state[channelSlots][maxCoefficients] {};
 
         void design (float normalisedTransitionWidth, float stopbandDb);
         void snapStatesToZero() noexcept;
@@ -55,13 +63,13 @@ private:
     struct Stage
     {
         Cascade up, down;
-        float delayDown[maxChannelCount] {};
+        float delayDown[channelSlots] {};
         juce::AudioBuffer<float> buffer;
 
-        // Loops compiled for this stage's numbers of allpasses, one and two channels, so that
-        // every filter state stays in a register.
-        UpsampleFunction upsample[maxChannelCount] {};
-        DownsampleFunction downsample[maxChannelCount] {};
+        // For one and two channels: loops compiled for this stage's numbers of allpasses, so that
+        // every filter state stays in a register, or the general loops for a shape without them.
+        UpsampleFunction upsample[channelSlots] {};
+        DownsampleFunction downsample[channelSlots] {};
     };
 
     template <size_t NumChannels, int NumDirect, int NumDelayed>
@@ -71,10 +79,18 @@ private:
     static void downsample (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
 
     template <size_t NumChannels>
-    static UpsampleFunction upsampleFor (const Cascade& cascade);
+    static void upsampleAnyShape (Cascade& cascade, const float* const* input, float* const* output,
+                                  int numSamples) noexcept;
 
     template <size_t NumChannels>
-    static DownsampleFunction downsampleFor (const Cascade& cascade);
+    static void downsampleAnyShape (Stage& stage, const float* const* input, float* const* output,
+                                    int numSamples) noexcept;
+
+    template <size_t NumChannels>
+    static UpsampleFunction upsampleFor (const Cascade& cascade, Loops loops);
+
+    template <size_t NumChannels>
+    static DownsampleFunction downsampleFor (const Cascade& cascade, Loops loops);
 
     std::vector<Stage> stages;
     int preparedChannels = 0;

@@ -238,7 +238,8 @@ def check(run, inputs, references, played, reloaded):
         for channel in range(first.shape[1]):
             wanted = reference[:, min(channel, reference.shape[1] - 1)]
             lag, match = lag_of(first[:, channel], wanted), difference_db(first[:, channel], wanted)
-            run.figures.append(f"{track} ch{channel + 1}: lag {lag}, difference {-match:.1f} dB against ambrel-render")
+            same = "sample for sample the same" if np.array_equal(first[:, channel], wanted) else f"{match:.1f} dB below"
+            run.figures.append(f"{track} ch{channel + 1}: lag {lag}, {same} as ambrel-render")
             expect(lag == 0 and match >= MIN_RENDER_MATCH_DB,
                    f"{track} ch{channel + 1}: lag {lag}, difference only {match:.1f} dB below ambrel-render's")
         expect(np.array_equal(bounces["second"], first),

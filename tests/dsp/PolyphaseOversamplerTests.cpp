@@ -18,7 +18,13 @@ void bend (juce::dsp::AudioBlock<float> block)
 }
 } // namespace
 
-TEST (PolyphaseOversampler, GivesJucesOversamplingSampleForSample)
+// Both kinds of loops: those compiled for the filter shapes JUCE designs, and the general ones
+// that would serve a shape without compiled loops.
+class PolyphaseOversamplerLoops : public testing::TestWithParam<PolyphaseOversampler::Loops>
+{
+};
+
+TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
 {
     constexpr int maxBlock = 256;
 
@@ -28,11 +34,11 @@ TEST (PolyphaseOversampler, GivesJucesOversamplingSampleForSample)
         {
             SCOPED_TRACE (testing::Message() << numStages << " stages, " << numChannels << " channels");
 
-            JuceOversampling reference ((size_t) numChannels, (size_t) numStages, JuceOversampling::filterHalfBandPolyphaseIIR,
-                                        true, false);
+            JuceOversampling reference ((size_t) numChannels, (size_t) numStages,
+                                        JuceOversampling::filterHalfBandPolyphaseIIR, true, false);
             reference.initProcessing (maxBlock);
             PolyphaseOversampler oversampler;
-            oversampler.prepare (numChannels, numStages, maxBlock);
+            oversampler.prepare (numChannels, numStages, maxBlock, GetParam());
             EXPECT_EQ (oversampler.getLatencyInSamples(), reference.getLatencyInSamples());
 
             juce::Random random (numStages * 10 + numChannels);
@@ -54,11 +60,13 @@ TEST (PolyphaseOversampler, GivesJucesOversamplingSampleForSample)
                     oversampler.reset();
                 }
 
-                juce::dsp::AudioBlock<float> expected (a.getArrayOfWritePointers(), (size_t) numChannels, (size_t) length);
+                juce::dsp::AudioBlock<float> expected (a.getArrayOfWritePointers(), (size_t) numChannels,
+                                                       (size_t) length);
                 bend (reference.processSamplesUp (expected).getSubsetChannelBlock (0, (size_t) numChannels));
                 reference.processSamplesDown (expected);
 
-                juce::dsp::AudioBlock<float> actual (b.getArrayOfWritePointers(), (size_t) numChannels, (size_t) length);
+                juce::dsp::AudioBlock<float> actual (b.getArrayOfWritePointers(), (size_t) numChannels,
+                                                     (size_t) length);
                 const auto up = oversampler.processSamplesUp (actual);
                 ASSERT_EQ (up.getNumSamples(), (size_t) (length << numStages));
                 bend (up);
@@ -71,3 +79,8 @@ TEST (PolyphaseOversampler, GivesJucesOversamplingSampleForSample)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Loops, PolyphaseOversamplerLoops,
+                          testing::Values (PolyphaseOversampler::Loops::fastest, PolyphaseOversampler::Loops::general),
+                          [] (const testing::TestParamInfo<PolyphaseOversampler::Loops>& loops)
+                          { return loops.param == PolyphaseOversampler::Loops::fastest ? "Fastest" : "General"; });

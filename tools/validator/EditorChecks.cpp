@@ -60,6 +60,9 @@ OpenedEditor openEditor (PluginUnderTest& plugin)
 
 void closeEditor (OpenedEditor& opened)
 {
+    // JUCE 7.0.5's XEmbed host answers a plug-in window's resize with a message to itself that
+    // outlives it if the window closes first; let such messages arrive before the window goes.
+    hosting::pumpMessagesFor (200);
     opened.editor.reset();
     hosting::pumpMessagesFor (30);
 }

@@ -90,12 +90,17 @@ void checkIdentity (ValidationContext& context)
     report.expect (instance.getTailLengthSeconds() == 0.0, "tail",
                    juce::String (instance.getTailLengthSeconds()) + " s");
 
-    // JUCE's VST3 wrapper publishes no program list for a single program; LV2 shows it.
+    // JUCE's VST3 wrapper publishes no program list for a single program. An LV2 host lists every
+    // preset in the bundle as a program: the processor's single, unnamed one and the named factory
+    // presets.
     const auto programs = instance.getNumPrograms();
-    const auto expectedPrograms = context.isVst3() ? 0 : 1;
-    report.expect (programs == expectedPrograms && instance.getCurrentProgram() == 0, "one program",
-                   juce::String (programs) + " in the host's list (a single program shows as "
-                       + juce::String (expectedPrograms) + "), current " + juce::String (instance.getCurrentProgram()));
+    int unnamedPrograms = 0;
+    for (int program = 0; program < programs; ++program)
+        unnamedPrograms += instance.getProgramName (program).isEmpty() ? 1 : 0;
+    const auto oneProgram = context.isVst3() ? programs == 0 : unnamedPrograms == 1;
+    report.expect (oneProgram && instance.getCurrentProgram() == 0, "one program",
+                   juce::String (programs) + " in the host's list, " + juce::String (unnamedPrograms)
+                       + " of them unnamed, current " + juce::String (instance.getCurrentProgram()));
     report.expect (instance.hasEditor(), "has an editor", instance.hasEditor() ? "yes" : "no");
 
     const auto layoutOf = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
