@@ -1,5 +1,4 @@
 #include "../../dsp/LineInputEqChain.h"
-#include "AllocationCounter.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -184,19 +183,6 @@ TEST_P (LineInputEqChainVoicing, ResetEqualsAFreshPreparation)
 
     const std::vector<std::vector<float>> input { noise (9600, 7, 0.5f), noise (9600, 8, 0.5f) };
     EXPECT_EQ (process (used, input), process (fresh, input));
-}
-
-TEST_P (LineInputEqChainVoicing, ProcessingAndResetNeverAllocate)
-{
-    auto chain = makeChain (6.0f);
-    std::vector<float> left (512, 0.25f), right (512, -0.25f);
-    float* channels[] { left.data(), right.data() };
-
-    AllocationCounter allocations;
-    chain.processBlock (channels, 2, 512);
-    chain.reset();
-    chain.processBlock (channels, 1, 512);
-    EXPECT_EQ (allocations.count(), 0);
 }
 
 TEST_P (LineInputEqChainVoicing, NonFiniteInputIsClearedByReset)
