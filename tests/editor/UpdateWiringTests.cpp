@@ -18,6 +18,12 @@ constexpr auto downloadAddress = "https://oru-audio.example/download/ambrel-acou
 class UpdateWiring : public testing::Test
 {
 protected:
+    static std::string offer()
+    {
+        return std::string (R"({"hay_actualizacion": true, "version_disponible": "1.1.0", "url_descarga": ")")
+               + downloadAddress + "\"}";
+    }
+
     UpdateService serviceAt (const LoopbackHttpServer& server) const { return { server.getEndpoint(), cacheFolder }; }
 
     juce::File cacheFile() const { return cacheFolder.getChildFile ("ORU_version_cache.json"); }
@@ -43,10 +49,7 @@ double reddenedLogo (OruCanvas& canvas)
 
 TEST_F (UpdateWiring, AnOfferedUpdatePulsesTheLogoAndAClickAsksToOpenItsAddress)
 {
-    LoopbackHttpServer server (
-        { LoopbackHttpServer::Behaviour::answer, 200,
-          std::string (R"({"hay_actualizacion": true, "version_disponible": "1.1.0", "url_descarga": ")")
-              + downloadAddress + "\"}" });
+    LoopbackHttpServer server ({ LoopbackHttpServer::Behaviour::answer, 200, offer() });
     OpenEditor open (1200, false, {}, serviceAt (server));
     juce::StringArray opened;
     open.canvas().setAddressOpener ([&] (const juce::URL& address) { opened.add (address.toString (true)); });
@@ -79,7 +82,8 @@ TEST_F (UpdateWiring, WithoutAnAnswerTheLogoStaysAndTurnsThePanel)
 
 TEST_F (UpdateWiring, ClosingTheWindowMidRequestReturnsPromptlyAndNothingArrivesAfterwards)
 {
-    LoopbackHttpServer server ({ LoopbackHttpServer::Behaviour::neverAnswer, 200, {} });
+    // The service would offer an update, but only after the window has been closed.
+    LoopbackHttpServer server ({ LoopbackHttpServer::Behaviour::answerLate, 200, offer() });
     auto open = std::make_unique<OpenEditor> (1200, false, nullptr, serviceAt (server));
     juce::Component::SafePointer<OruCanvas> canvas (&open->canvas());
 
@@ -92,10 +96,10 @@ TEST_F (UpdateWiring, ClosingTheWindowMidRequestReturnsPromptlyAndNothingArrives
     EXPECT_LT (closingMs, HolmvaneVersionChecker::retireTimeoutMs + 500.0);
     EXPECT_EQ (canvas.getComponent(), nullptr);
 
-    // Whatever the checker's thread still does, it leaves no answer and posts nothing that runs.
+    // The cancelled request takes no late answer: nothing is cached and nothing is posted.
     EXPECT_TRUE (hosting::pumpMessagesUntil ([] { return HolmvaneVersionChecker::getNumRetiredStillRunning() == 0; },
                                              HolmvaneVersionChecker::stopTimeoutMs + 2000));
-    hosting::pumpMessagesFor (300);
+    hosting::pumpMessagesFor (LoopbackHttpServer::lateAnswerMs + 1000);
     EXPECT_FALSE (cacheFile().exists());
 }
 } // namespace
