@@ -1,6 +1,7 @@
 // The filters' two-channel paths put the channels in vector lanes. Each lane must be exactly one
-// channel's own filter: the same samples as running a separate scalar filter per channel, with
-// no leak from one channel into the other, and the states written back where they belong.
+// channel's own filter: the same samples as running a separate scalar filter per channel (for the
+// fixed-slope sections, JUCE's IIR filter that they replace), with no leak from one channel into
+// the other, and the states written back where they belong.
 
 #include "../../dsp/FixedSlopeFilter.h"
 #include "../../dsp/SvfEqBand.h"
@@ -100,8 +101,10 @@ TEST (StereoLanes, BandPassPairMatchesOneFilterPerChannel)
         EXPECT_EQ (laned[ch].processSample (0.5f), scalar[ch].processSample (0.5f)) << ch;
 }
 
-/** JUCE's filters for one channel, cascaded in the order the design table gives, with the
-    sections' coefficients from the published Butterworth formulas in single precision. */
+namespace
+{
+/** JUCE's filters for one channel, cascaded as each order of FixedSlopeFilter cascades them, with
+    the sections' Butterworth coefficients worked out in single precision. */
 struct JuceCascade
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -163,6 +166,7 @@ struct JuceCascade
             section.reset();
     }
 };
+} // namespace
 
 TEST (StereoLanes, FixedSlopeLanesEqualJucesFilterPerChannel)
 {

@@ -12,7 +12,7 @@
 
 // The voicings and selector filters the processor ships, measured through the whole processor:
 // each case's gain at a frequency relative to a reference setting, against the analog
-// prototypes of the published figures.
+// prototypes of the voicings' and choices' own figures.
 namespace
 {
 using namespace analog_prototype;
@@ -43,7 +43,7 @@ struct Bell
     double hz, q, db;
 };
 
-/** A line input's published voicing. Within the first seconds after a reset the dynamic band's
+/** A line input's voicing. Within the first seconds after a reset the dynamic band's
     threshold is still far below any signal, so its cut sits at its limit: the presence band is
     at its base gain minus the maximum cut. */
 struct Voicing
