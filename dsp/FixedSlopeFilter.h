@@ -26,21 +26,23 @@ public:
     /** Clears the state of every section; coefficients stay. */
     void reset() noexcept;
 
-    /** Runs one sample of channel 0 or 1 through the cascade of the prepared order. */
-    float processSample (int channel, float x) noexcept
+    /** Runs one frame of both channels, lanes 0 and 1, through the cascade of the prepared order. */
+    FloatLanes processFrame (FloatLanes x) noexcept
     {
-        const auto lane = static_cast<unsigned> (channel);
-        FloatLanes frame {};
-        frame[lane] = x;
-        return process (frame, lane)[lane];
+        switch (order)
+        {
+            case 1:
+                return firstOrder.processFirstOrder (x);
+            case 2:
+                return firstBiquad.processBiquad (x);
+            case 3:
+                return firstBiquad.processBiquad (firstOrder.processFirstOrder (x));
+            default:
+                return secondBiquad.processBiquad (firstBiquad.processBiquad (x));
+        }
     }
 
-    /** Runs one frame of both channels, lanes 0 and 1, through the cascade at once. */
-    FloatLanes processFrame (FloatLanes x) noexcept { return process (x, allLanes); }
-
 private:
-    static constexpr unsigned allLanes = 4;
-
     /** One first-order or second-order section for both channels: JUCE's normalised coefficients,
         run inline in the transposed direct form II of JUCE's IIR::Filter, in its arithmetic order,
         with the channels' states in lanes 0 and 1. */
@@ -52,46 +54,21 @@ private:
         void install (const juce::dsp::IIR::Coefficients<float>& coefficients) noexcept;
         void reset() noexcept;
 
-        FloatLanes processFirstOrder (FloatLanes x, unsigned lane) noexcept
+        FloatLanes processFirstOrder (FloatLanes x) noexcept
         {
             const auto y = b0 * x + s1;
-            keep (s1, b1 * x - a1 * y, lane);
+            s1 = b1 * x - a1 * y;
             return y;
         }
 
-        FloatLanes processBiquad (FloatLanes x, unsigned lane) noexcept
+        FloatLanes processBiquad (FloatLanes x) noexcept
         {
             const auto y = b0 * x + s1;
-            keep (s1, b1 * x - a1 * y + s2, lane);
-            keep (s2, b2 * x - a2 * y, lane);
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
             return y;
-        }
-
-        /** Takes the new state of one lane, or of all of them, so that a single channel's sample
-            leaves the other channel's state alone. */
-        static void keep (FloatLanes& state, FloatLanes next, unsigned lane) noexcept
-        {
-            if (lane == allLanes)
-                state = next;
-            else
-                state[lane] = next[lane];
         }
     };
-
-    FloatLanes process (FloatLanes x, unsigned lane) noexcept
-    {
-        switch (order)
-        {
-            case 1:
-                return firstOrder.processFirstOrder (x, lane);
-            case 2:
-                return firstBiquad.processBiquad (x, lane);
-            case 3:
-                return firstBiquad.processBiquad (firstOrder.processFirstOrder (x, lane), lane);
-            default:
-                return secondBiquad.processBiquad (firstBiquad.processBiquad (x, lane), lane);
-        }
-    }
 
     Kind kind = Kind::HighPass;
     int order = 2;

@@ -12,6 +12,9 @@ const juce::Colour bypassedRed { 0xFFCE0A03 };
 const juce::Colour activeGreen { 0xFF05C549 };
 } // namespace
 
+// A display only: clicks go to what lies beneath, such as the footswitch's top edge under the lamp.
+BypassLed::BypassLed() { setInterceptsMouseClicks (false, false); }
+
 bool BypassLed::tick()
 {
     const auto target = bypassed ? 1.0f : 0.0f;

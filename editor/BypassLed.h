@@ -7,7 +7,7 @@
 class BypassLed final : public juce::Component
 {
 public:
-    BypassLed() = default;
+    BypassLed();
     ~BypassLed() override = default;
 
     /** Advances the red level by one timer tick; returns true when the lamp needs a repaint. */

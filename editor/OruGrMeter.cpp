@@ -17,6 +17,9 @@ constexpr float ledSpacing = 30.0f;
 const juce::Colour OruGrMeter::onColour { 0xFFCE0A03 };
 const juce::Colour OruGrMeter::offColour { 0xFF330B0A };
 
+// A display only: clicks go to what lies beneath, such as the footswitch's top edge under the lamp.
+OruGrMeter::OruGrMeter() { setInterceptsMouseClicks (false, false); }
+
 bool OruGrMeter::tick() { return tickAt (juce::Time::getMillisecondCounterHiRes()); }
 
 bool OruGrMeter::tickAt (double nowMs)

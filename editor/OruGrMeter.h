@@ -13,7 +13,7 @@ public:
     static const juce::Colour onColour;
     static const juce::Colour offColour;
 
-    OruGrMeter() = default;
+    OruGrMeter();
     ~OruGrMeter() override = default;
 
     /** Advances the LED levels by one timer tick; returns true when the meter needs a repaint. */

@@ -20,6 +20,9 @@ const juce::Colour yellowOn { 0xFFCBCB04 }, yellowOff { 0xFF4D4D13 };
 const juce::Colour redOn { 0xFFCE0A03 }, redOff { 0xFF330B0A };
 } // namespace
 
+// A display only: clicks go to what lies beneath, such as the footswitch's top edge under the lamp.
+OruLedMeter::OruLedMeter() { setInterceptsMouseClicks (false, false); }
+
 bool OruLedMeter::tick() { return tickAt (juce::Time::getMillisecondCounterHiRes()); }
 
 bool OruLedMeter::tickAt (double nowMs)

@@ -11,7 +11,7 @@ class OruLedMeter final : public juce::Component
 public:
     static constexpr int numLeds = 6;
 
-    OruLedMeter() = default;
+    OruLedMeter();
     ~OruLedMeter() override = default;
 
     /** Advances the LED levels by one timer tick; returns true when the meter needs a repaint. */

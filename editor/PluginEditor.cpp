@@ -24,8 +24,20 @@ constexpr double minKnobDragPixels = 120.0;
 constexpr double maxKnobDragPixels = 700.0;
 } // namespace
 
+AmbrelAcousticAudioProcessorEditor::UpdateService AmbrelAcousticAudioProcessorEditor::UpdateService::standard()
+{
+    return { HolmvaneVersionChecker::getServiceEndpoint(), HolmvaneVersionChecker::getDefaultCacheFolder() };
+}
+
 AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor& p) :
-    AudioProcessorEditor (p), audioProcessor (p), tooltipWindow (this, tooltipDelayMs)
+    AmbrelAcousticAudioProcessorEditor (p, UpdateService::standard())
+{
+}
+
+AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor& p,
+                                                                        UpdateService service) :
+    AudioProcessorEditor (p),
+    audioProcessor (p), updateService (std::move (service)), tooltipWindow (this, tooltipDelayMs)
 {
     const auto width = juce::jlimit (minWidth, maxWidth, audioProcessor.editorWidth.load());
 
@@ -66,7 +78,8 @@ void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
         {
             if (canvasToRepaint != nullptr)
                 canvasToRepaint->repaint();
-        });
+        },
+        updateService.endpoint, updateService.cacheFolder);
     versionChecker->startCheck();
 
     resized();

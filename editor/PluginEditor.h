@@ -13,7 +13,20 @@ class OruCanvas;
 class AmbrelAcousticAudioProcessorEditor final : public juce::AudioProcessorEditor
 {
 public:
+    /** Where the update check asks and keeps its answer. */
+    struct UpdateService
+    {
+        juce::URL endpoint;
+        juce::File cacheFolder;
+
+        /** The maker's service, and the cache in the user's application-data folder. */
+        static UpdateService standard();
+    };
+
     explicit AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor&);
+
+    /** Tests point the update check at a service and a cache folder of their own. */
+    AmbrelAcousticAudioProcessorEditor (AmbrelAcousticAudioProcessor&, UpdateService);
     ~AmbrelAcousticAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -29,6 +42,7 @@ private:
     juce::String downloadUrl() const;
 
     AmbrelAcousticAudioProcessor& audioProcessor;
+    const UpdateService updateService;
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<HolmvaneVersionChecker> versionChecker;
     std::unique_ptr<OruCanvas> canvas;

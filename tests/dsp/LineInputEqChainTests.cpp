@@ -1,5 +1,5 @@
 #include "../../dsp/LineInputEqChain.h"
-#include "AllocationCounter.h"
+#include "../../processor/LineVoicings.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +16,6 @@ constexpr double fs = 48000.0;
 constexpr double presenceHz = 3121.0;
 // Starting from a threshold of -100 dB, the cut of a signal below full scale stays under 67 dB.
 constexpr float unreachableCutDb = 80.0f;
-
-// The two voicings, as the processor writes them into its chains.
-void voiceLine1 (LineInputEqChain& chain)
-{
-    chain.band0Enabled = true;
-    chain.band0Hz = 150.0f, chain.band0Q = 0.7071f, chain.band0GainDb = 3.0f;
-    chain.band1Hz = 350.0f, chain.band1Q = 1.0f, chain.band1GainDb = -7.0f;
-    chain.band2Hz = 1000.0f, chain.band2Q = 1.0f, chain.band2GainDb = -3.0f;
-    chain.band4Hz = 3121.0f, chain.band4Q = 1.0f, chain.band4BaseGainDb = -1.0f, chain.band4MaxCutDb = 6.0f;
-    chain.outputGainDb = 2.0f;
-    chain.hpfHz = 80.0f, chain.hpfOrder = 3;
-    chain.lpfHz = 10000.0f, chain.lpfOrder = 2;
-}
-
-void voiceLine2 (LineInputEqChain& chain)
-{
-    chain.band1Hz = 120.0f, chain.band1Q = 2.0f, chain.band1GainDb = 6.0f;
-    chain.band2Hz = 300.0f, chain.band2Q = 0.75f, chain.band2GainDb = -12.0f;
-    chain.band3Enabled = true;
-    chain.band3Hz = 1000.0f, chain.band3Q = 1.0f, chain.band3GainDb = -9.0f;
-    chain.band4Hz = 3121.0f, chain.band4Q = 1.0f, chain.band4BaseGainDb = -1.0f, chain.band4MaxCutDb = 6.0f;
-    chain.outputGainDb = 6.0f;
-    chain.hpfHz = 75.0f, chain.hpfOrder = 4;
-    chain.lpfHz = 12000.0f, chain.lpfOrder = 2;
-}
 
 using Voicing = void (*) (LineInputEqChain&);
 
@@ -95,7 +70,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainVoicing,
-                          testing::Values (NamedVoicing { "Line1", voiceLine1 }, NamedVoicing { "Line2", voiceLine2 }),
+                          testing::Values (NamedVoicing { "Line1", LineVoicings::writeLine1 },
+                                           NamedVoicing { "Line2", LineVoicings::writeLine2 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // At its own frequency the presence bell has exactly its gain, so comparing with the same voicing
@@ -186,19 +162,6 @@ TEST_P (LineInputEqChainVoicing, ResetEqualsAFreshPreparation)
     EXPECT_EQ (process (used, input), process (fresh, input));
 }
 
-TEST_P (LineInputEqChainVoicing, ProcessingAndResetNeverAllocate)
-{
-    auto chain = makeChain (6.0f);
-    std::vector<float> left (512, 0.25f), right (512, -0.25f);
-    float* channels[] { left.data(), right.data() };
-
-    AllocationCounter allocations;
-    chain.processBlock (channels, 2, 512);
-    chain.reset();
-    chain.processBlock (channels, 1, 512);
-    EXPECT_EQ (allocations.count(), 0);
-}
-
 TEST_P (LineInputEqChainVoicing, NonFiniteInputIsClearedByReset)
 {
     auto chain = makeChain (6.0f);
@@ -228,7 +191,7 @@ TEST (LineInputEqChain, StereoSidechainDividesByTwo)
     LineInputEqChain mono, stereo;
     for (auto* chain : { &mono, &stereo })
     {
-        voiceLine1 (*chain);
+        LineVoicings::writeLine1 (*chain);
         chain->band4MaxCutDb = unreachableCutDb;
         chain->prepare (fs);
     }
@@ -259,12 +222,12 @@ class LineInputEqChainDisabledBand : public testing::TestWithParam<DisabledBandC
 };
 
 INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainDisabledBand,
-                          testing::Values (DisabledBandCase { "Line2Band0", voiceLine2,
+                          testing::Values (DisabledBandCase { "Line2Band0", LineVoicings::writeLine2,
                                                               [] (LineInputEqChain& c) {
                                                                   c.band0Hz = 150.0f, c.band0Q = 0.7071f,
                                                                   c.band0GainDb = 12.0f;
                                                               } },
-                                           DisabledBandCase { "Line1Band3", voiceLine1,
+                                           DisabledBandCase { "Line1Band3", LineVoicings::writeLine1,
                                                               [] (LineInputEqChain& c) {
                                                                   c.band3Hz = 1000.0f, c.band3Q = 1.0f,
                                                                   c.band3GainDb = -12.0f;
@@ -289,7 +252,7 @@ TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
     for (auto trimDb : { -100.0f, -140.0f })
     {
         LineInputEqChain chain;
-        voiceLine1 (chain);
+        LineVoicings::writeLine1 (chain);
         chain.outputGainDb = trimDb;
         chain.prepare (fs);
 
@@ -302,7 +265,7 @@ TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
 TEST (LineInputEqChain, EmptyBlocksAreIgnored)
 {
     LineInputEqChain chain;
-    voiceLine1 (chain);
+    LineVoicings::writeLine1 (chain);
     chain.prepare (fs);
 
     float sample = 0.25f;

@@ -1,12 +1,14 @@
 // The filters' two-channel paths put the channels in vector lanes. Each lane must be exactly one
-// channel's own filter: the same samples as running a separate scalar filter per channel, with
-// no leak from one channel into the other, and the states written back where they belong.
+// channel's own filter: the same samples as running a separate scalar filter per channel (for the
+// fixed-slope sections, JUCE's IIR filter that they replace), with no leak from one channel into
+// the other, and the states written back where they belong.
 
 #include "../../dsp/FixedSlopeFilter.h"
 #include "../../dsp/SvfEqBand.h"
 #include "../../dsp/TptBandPass.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +32,7 @@ struct StereoSignal
         }
     }
 
-    FloatLanes frame (int i) const
-    {
-        return FloatLanes { left[(size_t) i], right[(size_t) i], 0.0f, 0.0f };
-    }
+    FloatLanes frame (int i) const { return FloatLanes { left[(size_t) i], right[(size_t) i], 0.0f, 0.0f }; }
 };
 } // namespace
 
@@ -102,24 +101,104 @@ TEST (StereoLanes, BandPassPairMatchesOneFilterPerChannel)
         EXPECT_EQ (laned[ch].processSample (0.5f), scalar[ch].processSample (0.5f)) << ch;
 }
 
-TEST (StereoLanes, FixedSlopeFrameMatchesTheChannelsOneByOne)
+namespace
+{
+/** JUCE's filters for one channel, cascaded as each order of FixedSlopeFilter cascades them, with
+    the sections' Butterworth coefficients worked out in single precision. */
+struct JuceCascade
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    std::vector<juce::dsp::IIR::Filter<float>> sections;
+
+    JuceCascade (FixedSlopeFilter::Kind kind, float fs, float cutoffHz, int order)
+    {
+        const auto lowPass = kind == FixedSlopeFilter::Kind::LowPass;
+        const auto fc = std::min (0.45f * fs, cutoffHz);
+        const auto k = std::tan (fc * 3.1415927f / fs);
+
+        const auto firstOrder = [&] {
+            return lowPass ? new Coefficients (k, k, k + 1.0f, k - 1.0f)
+                           : new Coefficients (1.0f, -1.0f, k + 1.0f, k - 1.0f);
+        };
+        const auto biquad = [&] (float q)
+        {
+            const auto n = lowPass ? 1.0f / k : k;
+            const auto c1 = 1.0f / (1.0f + n / q + n * n);
+            const auto a1 = lowPass ? 2.0f * c1 * (1.0f - n * n) : 2.0f * c1 * (n * n - 1.0f);
+            return new Coefficients (c1, lowPass ? 2.0f * c1 : -2.0f * c1, c1, 1.0f, a1, c1 * (1.0f - n / q + n * n));
+        };
+
+        switch (order)
+        {
+            case 1:
+                add (firstOrder());
+                break;
+            case 2:
+                add (biquad (0.7071f));
+                break;
+            case 3:
+                add (firstOrder());
+                add (biquad (1.0f));
+                break;
+            default:
+                add (biquad (0.541196f));
+                add (biquad (1.306563f));
+                break;
+        }
+    }
+
+    void add (Coefficients* coefficients)
+    {
+        sections.emplace_back (Coefficients::Ptr (coefficients));
+        sections.back().reset();
+    }
+
+    float processSample (float x)
+    {
+        for (auto& section : sections)
+            x = section.processSample (x);
+        return x;
+    }
+
+    void reset()
+    {
+        for (auto& section : sections)
+            section.reset();
+    }
+};
+} // namespace
+
+TEST (StereoLanes, FixedSlopeLanesEqualJucesFilterPerChannel)
 {
     const StereoSignal signal (3);
 
-    for (const auto order : { 1, 2, 3, 4 })
+    for (const auto& [rate, cutoffHz] :
+         std::vector<std::pair<double, float>> { { sampleRate, 900.0f }, { 44100.0, 80.0f }, { 44100.0, 25000.0f } })
     {
-        for (const auto kind : { FixedSlopeFilter::Kind::HighPass, FixedSlopeFilter::Kind::LowPass })
+        for (const auto order : { 1, 2, 3, 4 })
         {
-            SCOPED_TRACE (testing::Message() << "order " << order << ", kind " << static_cast<int> (kind));
-            FixedSlopeFilter byChannel, byFrame;
-            byChannel.prepare (sampleRate, kind, 900.0f, order);
-            byFrame.prepare (sampleRate, kind, 900.0f, order);
-
-            for (int i = 0; i < numFrames; ++i)
+            for (const auto kind : { FixedSlopeFilter::Kind::HighPass, FixedSlopeFilter::Kind::LowPass })
             {
-                const auto y = byFrame.processFrame (signal.frame (i));
-                ASSERT_EQ (y[0], byChannel.processSample (0, signal.left[(size_t) i])) << i;
-                ASSERT_EQ (y[1], byChannel.processSample (1, signal.right[(size_t) i])) << i;
+                SCOPED_TRACE (testing::Message() << rate << " Hz, cutoff " << cutoffHz << ", order " << order
+                                                 << ", kind " << static_cast<int> (kind));
+                FixedSlopeFilter filter;
+                filter.prepare (rate, kind, cutoffHz, order);
+                JuceCascade left (kind, static_cast<float> (rate), cutoffHz, order),
+                    right (kind, static_cast<float> (rate), cutoffHz, order);
+
+                for (int i = 0; i < numFrames; ++i)
+                {
+                    if (i == numFrames / 2)
+                    {
+                        filter.reset();
+                        left.reset();
+                        right.reset();
+                    }
+
+                    const auto y = filter.processFrame (signal.frame (i));
+                    ASSERT_EQ (y[0], left.processSample (signal.left[(size_t) i])) << i;
+                    ASSERT_EQ (y[1], right.processSample (signal.right[(size_t) i])) << i;
+                }
             }
         }
     }

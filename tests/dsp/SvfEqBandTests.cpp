@@ -1,4 +1,5 @@
 #include "../../dsp/SvfEqBand.h"
+#include "AnalogPrototypes.h"
 #include "SineResponse.h"
 #include "TestSignals.h"
 
@@ -95,6 +96,71 @@ INSTANTIATE_TEST_SUITE_P (
                      ExtremeCase { "LowShelfLeavesNyquist", Type::LowShelf, -100.0f, true, 1.0, 1.0e-3 },
                      ExtremeCase { "HighShelfCutAtNyquist", Type::HighShelf, -12.0f, true, 0.25118864, 1.0e-4 },
                      ExtremeCase { "HighShelfLeavesDc", Type::HighShelf, -12.0f, false, 1.0, 1.0e-4 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// Off the band's own frequency the response depends on Q and on the frequency warping, which
+// the figures at f0, DC and Nyquist cannot see.
+struct ShapeCase
+{
+    const char* name;
+    Type type;
+    float frequencyHz;
+    float q;
+    float gainDb;
+    double measuredAtHz;
+};
+
+void PrintTo (const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SvfEqBandShape : public testing::TestWithParam<ShapeCase>
+{
+};
+
+double prototypeGainDb (const ShapeCase& c)
+{
+    using namespace analog_prototype;
+    switch (c.type)
+    {
+        case Type::LowShelf:
+            return toDb (lowShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
+        case Type::HighShelf:
+            return toDb (highShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
+        case Type::Bell:
+            break;
+    }
+    return toDb (bell (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
+}
+
+TEST_P (SvfEqBandShape, MatchesTheBilinearMappedAnalogPrototype)
+{
+    const auto& c = GetParam();
+    SvfEqBand band;
+    band.setup (fs, c.frequencyHz, c.q, c.type);
+
+    EXPECT_NEAR (bandGainDb (band, c.gainDb, c.measuredAtHz), prototypeGainDb (c), 0.01);
+}
+
+// Half an octave either side of f0 (f0 / sqrt 2 and f0 * sqrt 2, to the nearest 0.5 Hz), and
+// the shelves' midpoint, at two Q values; the high bands are where warping shows most.
+INSTANTIATE_TEST_SUITE_P (
+    HalfAnOctaveAway, SvfEqBandShape,
+    testing::Values (ShapeCase { "BellQ0_92Below", Type::Bell, 400.0f, 0.92f, 9.0f, 283.0 },
+                     ShapeCase { "BellQ0_92Above", Type::Bell, 400.0f, 0.92f, 9.0f, 565.5 },
+                     ShapeCase { "BellQ2Below", Type::Bell, 400.0f, 2.0f, 9.0f, 283.0 },
+                     ShapeCase { "BellQ2Above", Type::Bell, 400.0f, 2.0f, 9.0f, 565.5 },
+                     ShapeCase { "WarpedBellQ1_41Below", Type::Bell, 8000.0f, 1.41f, -12.0f, 5657.0 },
+                     ShapeCase { "WarpedBellQ1_41Above", Type::Bell, 8000.0f, 1.41f, -12.0f, 11313.5 },
+                     ShapeCase { "WarpedBellQ0_44Above", Type::Bell, 8000.0f, 0.44f, -12.0f, 11313.5 },
+                     ShapeCase { "LowShelfQ0_7071Below", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 106.0 },
+                     ShapeCase { "LowShelfQ0_7071Midpoint", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 150.0 },
+                     ShapeCase { "LowShelfQ0_7071Above", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 212.0 },
+                     ShapeCase { "LowShelfQ2Midpoint", Type::LowShelf, 150.0f, 2.0f, 3.0f, 150.0 },
+                     ShapeCase { "LowShelfQ2Above", Type::LowShelf, 150.0f, 2.0f, 3.0f, 212.0 },
+                     ShapeCase { "HighShelfQ0_5Below", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 6364.0 },
+                     ShapeCase { "HighShelfQ0_5Midpoint", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 9000.0 },
+                     ShapeCase { "HighShelfQ0_5Above", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 12728.0 },
+                     ShapeCase { "HighShelfQ1_5Midpoint", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 9000.0 },
+                     ShapeCase { "HighShelfQ1_5Below", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 6364.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)

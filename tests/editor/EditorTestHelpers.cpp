@@ -1,4 +1,7 @@
 #include "EditorTestHelpers.h"
+#include "../../processor/ParameterIds.h"
+#include "IsolatedUser.h"
+#include "LoopbackHttpServer.h"
 #include "MessagePump.h"
 
 namespace editor_test
@@ -80,14 +83,37 @@ float parameterValue (AmbrelAcousticAudioProcessor& processor, const char* param
     return processor.apvts.getRawParameterValue (parameterId)->load();
 }
 
+UpdateService unreachableUpdateService()
+{
+    return { LoopbackHttpServer::getRefusingEndpoint(),
+             test_support::isolatedHome().getNonexistentChildFile ("version-cache", {}) };
+}
+
+const std::array<const char*, 7> knobParameters { ParameterIds::inGain,   ParameterIds::outGain, ParameterIds::cuerpo,
+                                                  ParameterIds::madera,   ParameterIds::foco,    ParameterIds::brillo,
+                                                  ParameterIds::compresor };
+
+juce::Slider& knobFor (OruCanvas& canvas, const char* parameterId)
+{
+    const auto knobs = childrenOfType<juce::Slider> (canvas);
+
+    for (size_t i = 0; i < knobParameters.size(); ++i)
+        if (juce::String (knobParameters[i]) == parameterId)
+            return *knobs.at (i);
+
+    throw std::invalid_argument (parameterId);
+}
+
 OpenEditor::OpenEditor (int savedWidth, bool onScreen,
-                        const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare)
+                        const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare,
+                        std::optional<UpdateService> updateService)
 {
     if (prepare != nullptr)
         prepare (processor);
 
     processor.editorWidth.store (savedWidth);
-    editor = std::make_unique<AmbrelAcousticAudioProcessorEditor> (processor);
+    editor = std::make_unique<AmbrelAcousticAudioProcessorEditor> (
+        processor, updateService ? std::move (*updateService) : unreachableUpdateService());
 
     if (onScreen)
     {

@@ -6,8 +6,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace editor_test
@@ -71,14 +73,26 @@ void flushRepaints (juce::Component& onDesktop);
 /** Waits until a component just put on the desktop has painted and then stayed quiet. */
 void settleOnScreen (juce::Component& onDesktop);
 
+using UpdateService = AmbrelAcousticAudioProcessorEditor::UpdateService;
+
+/** An update service on a loopback port that refuses connections, with a fresh empty cache folder. */
+UpdateService unreachableUpdateService();
+
+/** The parameters of the canvas's seven knobs, in the knobs' drawing order. */
+extern const std::array<const char*, 7> knobParameters;
+
+/** The knob of the canvas bound to the parameter. */
+juce::Slider& knobFor (OruCanvas& canvas, const char* parameterId);
+
 /** The processor and its editor, built the way a host opens the window. */
 struct OpenEditor
 {
     /** Opens at the given saved width after prepare has set up the processor; when asked, on
         screen (in a desktop window) with the canvas's timer stopped, so that a test makes every
-        tick itself. */
+        tick itself. The update check asks the given service, by default one that is never there. */
     explicit OpenEditor (int savedWidth = AmbrelAcousticAudioProcessor::defaultEditorWidth, bool onScreen = false,
-                         const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare = {});
+                         const std::function<void (AmbrelAcousticAudioProcessor&)>& prepare = {},
+                         std::optional<UpdateService> updateService = {});
     ~OpenEditor();
 
     OruCanvas& canvas() const;

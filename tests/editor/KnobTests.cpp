@@ -16,23 +16,12 @@ namespace id = ParameterIds;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
-// The canvas's knobs in drawing order, with their parameters.
-const std::array<const char*, 7> knobParameters { id::inGain, id::outGain, id::cuerpo,   id::madera,
-                                                  id::foco,   id::brillo,  id::compresor };
-
 class PanelKnobs : public testing::Test
 {
 protected:
     PanelKnobs() : knobs (childrenOfType<juce::Slider> (open.canvas())) {}
 
-    juce::Slider& knobFor (const char* parameterId)
-    {
-        for (size_t i = 0; i < knobParameters.size(); ++i)
-            if (juce::String (knobParameters[i]) == parameterId)
-                return *knobs.at (i);
-
-        throw std::invalid_argument (parameterId);
-    }
+    juce::Slider& knobFor (const char* parameterId) { return editor_test::knobFor (open.canvas(), parameterId); }
 
     OruMirrorDragKnob& inputKnob() { return dynamic_cast<OruMirrorDragKnob&> (*knobs.at (0)); }
 

@@ -1,10 +1,20 @@
+#include "IsolatedUser.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
 int main (int argc, char** argv)
 {
+    test_support::isolateUser();
     testing::InitGoogleTest (&argc, argv);
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return RUN_ALL_TESTS();
+
+    auto result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        result = RUN_ALL_TESTS();
+    }
+
+    test_support::endUserIsolation();
+    return result;
 }

@@ -92,6 +92,9 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
         return;
     }
 
+    if (reply.behaviour == Behaviour::answerLate && ! holdOpen (connection, lateAnswerMs))
+        return;
+
     const auto responseHead = makeHead();
 
     if (! sendAll (connection, responseHead.data(), responseHead.size()))
@@ -141,15 +144,22 @@ std::string LoopbackHttpServer::makeHead() const
     return head + "\r\n";
 }
 
-void LoopbackHttpServer::holdOpen (juce::StreamingSocket& connection)
+bool LoopbackHttpServer::holdOpen (juce::StreamingSocket& connection, double timeoutMs)
 {
     char buffer[256];
+    const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    // Until the client gives up or the server stops.
+    // Until the client gives up, the server stops or the time is up.
     while (! threadShouldExit())
+    {
+        if (timeoutMs >= 0.0 && juce::Time::getMillisecondCounterHiRes() - start >= timeoutMs)
+            return true;
+
         if (connection.waitUntilReady (true, pollMs) > 0
             && connection.read (buffer, static_cast<int> (sizeof (buffer)), false) <= 0)
-            return;
+            return false;
+    }
+    return false;
 }
 
 void LoopbackHttpServer::sendFillerUntilHungUp (juce::StreamingSocket& connection)

@@ -16,6 +16,7 @@ public:
         answer, // the whole reply, then the connection closes
         closeWithoutAnswer, // reads the request and hangs up
         neverAnswer, // reads the request and keeps the connection open in silence
+        answerLate, // the whole reply after lateAnswerMs of silence, unless the client hangs up first
         stallMidBody, // headers and half the announced body, then silence
         closeMidBody, // headers and half the announced body, then hangs up
         endlessBody // the body, then filler without end until the client hangs up
@@ -28,6 +29,9 @@ public:
         std::string body;
         bool announceLength = true; // false: the end of the connection ends the body
     };
+
+    /** Longer than a closing editor waits for its checker. */
+    static constexpr int lateAnswerMs = 5000;
 
     explicit LoopbackHttpServer (Reply replyToGive);
     ~LoopbackHttpServer() override;
@@ -49,7 +53,8 @@ private:
     void serve (juce::StreamingSocket& connection);
     std::string readRequestHead (juce::StreamingSocket& connection);
     std::string makeHead() const;
-    void holdOpen (juce::StreamingSocket& connection);
+    /** Waits in silence; true when the time is up with the client still there. */
+    bool holdOpen (juce::StreamingSocket& connection, double timeoutMs = -1.0);
     void sendFillerUntilHungUp (juce::StreamingSocket& connection);
 
     bool sendAll (juce::StreamingSocket& connection, const char* data, size_t numBytes);

@@ -22,7 +22,8 @@ std::vector<float> voicingResponse (void (*writeVoicing) (LineInputEqChain&))
     writeVoicing (chain);
     chain.prepare (sampleRate);
     return ResponsePlot::measure (
-        [&chain] (float x) {
+        [&chain] (float x)
+        {
             float* channels[] { &x };
             chain.processBlock (channels, 1, 1);
             return x;
@@ -34,7 +35,11 @@ std::vector<float> filterResponse (const SelectorFilters::Row& row)
 {
     FixedSlopeFilter filter;
     filter.prepare (sampleRate, row.kind, row.cutoffHz, row.order);
-    return ResponsePlot::measure ([&filter] (float x) { return filter.processSample (0, x); }, fftOrder);
+    return ResponsePlot::measure (
+        [&filter] (float x) {
+            return filter.processFrame (FloatLanes { x, 0.0f, 0.0f, 0.0f })[0];
+        },
+        fftOrder);
 }
 
 bool save (const juce::Image& image, const juce::File& file)
@@ -67,8 +72,10 @@ int main (int argc, char** argv)
     voicings.add ({ "LINE 2", juce::Colour (0xff5fb3e6), voicingResponse (LineVoicings::writeLine2) });
 
     ResponsePlot filters ("High-pass (HPF) and low-pass (LPF) choices", -36.0f, 6.0f);
-    const juce::Colour highPassColours[] { juce::Colour (0xffd9534f), juce::Colour (0xffe8a33d), juce::Colour (0xfff0d264) };
-    const juce::Colour lowPassColours[] { juce::Colour (0xff3e8ed0), juce::Colour (0xff5fb3e6), juce::Colour (0xff9fd6f2) };
+    const juce::Colour highPassColours[] { juce::Colour (0xffd9534f), juce::Colour (0xffe8a33d),
+                                           juce::Colour (0xfff0d264) };
+    const juce::Colour lowPassColours[] { juce::Colour (0xff3e8ed0), juce::Colour (0xff5fb3e6),
+                                          juce::Colour (0xff9fd6f2) };
     const char* highPassNames[] { "HPF 125 Hz, 6 dB/oct", "HPF 80 Hz, 18 dB/oct", "HPF 50 Hz, 18 dB/oct" };
     const char* lowPassNames[] { "LPF 8 kHz, 12 dB/oct", "LPF 12 kHz, 18 dB/oct", "LPF 16 kHz, 18 dB/oct" };
     for (int i = 0; i < 3; ++i)

@@ -1,86 +1,8 @@
+#include "AllocationCounter.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
-
-// Every heap allocation of this binary goes through these replacements, which count the
-// ones made on a thread that has asked to be watched.
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
-}
-
-namespace
-{
-thread_local bool watchingThisThread = false;
-std::atomic<long> watchedAllocations { 0 };
-
-void noteAllocation() noexcept
-{
-    if (watchingThisThread)
-        watchedAllocations.fetch_add (1, std::memory_order_relaxed);
-}
-
-/** Counts the allocations made on the calling thread while it lives. */
-struct AllocationWatch
-{
-    AllocationWatch()
-    {
-        watchedAllocations = 0;
-        watchingThisThread = true;
-    }
-    ~AllocationWatch() { watchingThisThread = false; }
-    long count() const { return watchedAllocations.load(); }
-};
-} // namespace
-
-extern "C"
-{
-void* malloc (size_t size)
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* pointer, size_t size)
-{
-    noteAllocation();
-    return __libc_realloc (pointer, size);
-}
-
-void* memalign (size_t alignment, size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    noteAllocation();
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-
-void free (void* pointer) { __libc_free (pointer); }
-}
 
 namespace
 {
@@ -94,8 +16,16 @@ struct Move
 
 /** Parameter settings applied between blocks: every stage active, then every control moved. */
 const std::vector<std::vector<Move>> scenes {
-    { { "INPUT_SOURCE", 1 }, { "HPF_STATE", 1 }, { "LPF_STATE", 0 }, { "COMPRESOR", 0.7f }, { "CUERPO", 4 },
-      { "MADERA", 6 }, { "FOCO", -3 }, { "BRILLO", 5 }, { "IN_GAIN", 6 }, { "OUT_GAIN", -4 } },
+    { { "INPUT_SOURCE", 1 },
+      { "HPF_STATE", 1 },
+      { "LPF_STATE", 0 },
+      { "COMPRESOR", 0.7f },
+      { "CUERPO", 4 },
+      { "MADERA", 6 },
+      { "FOCO", -3 },
+      { "BRILLO", 5 },
+      { "IN_GAIN", 6 },
+      { "OUT_GAIN", -4 } },
     { { "INPUT_SOURCE", 2 }, { "HPF_STATE", 0 }, { "LPF_STATE", 2 }, { "COMP_ROUTING", 0 }, { "MADERA", -8 } },
     { { "BYPASS", 1 } },
     { { "BYPASS", 0 }, { "INPUT_SOURCE", 0 }, { "CUERPO", 0 }, { "FOCO", 12 }, { "BRILLO", -15 } },
@@ -122,9 +52,9 @@ long allocationsWhileProcessing (int numChannels, int blockSize, const std::vect
             for (const auto hostBlock : hostBlockSizes)
             {
                 juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), numChannels, 0, hostBlock);
-                const AllocationWatch watch;
+                const AllocationCounter allocations;
                 processor->processBlock (view, midi);
-                total += watch.count();
+                total += allocations.count();
             }
         }
 
@@ -135,23 +65,14 @@ long allocationsWhileProcessing (int numChannels, int blockSize, const std::vect
     buffer.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
     {
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), numChannels, 0, blockSize);
-        const AllocationWatch watch;
+        const AllocationCounter allocations;
         processor->processBlock (view, midi);
         processor->reset();
-        total += watch.count();
+        total += allocations.count();
     }
     return total;
 }
 } // namespace
-
-TEST (AudioThread, TheWatchSeesAllocations)
-{
-    const AllocationWatch watch;
-    auto* p = static_cast<int*> (malloc (16));
-    free (p);
-    const auto vector = std::make_unique<std::vector<int>> (100);
-    EXPECT_GE (watch.count(), 2);
-}
 
 TEST (AudioThread, ProcessingAllocatesNothing)
 {
