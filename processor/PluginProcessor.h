@@ -60,6 +60,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** What setStateInformation does, telling whether the state was taken: false means it was
+        refused and nothing changed. Everything that restores a saved state from outside comes
+        through here, so that no reader can skip a check. */
+    bool restoreState (const void* data, int sizeInBytes);
+
     /** Clears the running state of every DSP object; settings, parameters and the dry path stay. */
     void resetDspState() noexcept;
 
@@ -105,8 +110,8 @@ private:
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void snapDecibelSmoothers() noexcept;
-    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                     float startGain, float endGain) noexcept;
+    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float startGain,
+                                     float endGain) noexcept;
 
     // The tone and saturation chain.
     void prepareToneStage (double sampleRate);
