@@ -139,23 +139,31 @@ TEST_F (RenderCommand, BatchGivesEachFileItsSingleRenderAndReportsFailuresWithou
     writeInput ("b.aif", 44100.0, 1, 20000, 24);
     writeInput ("sub/c.wav", 96000.0, 2, 25000, 16);
     folder.getChildFile ("bad.wav").replaceWithText ("not audio");
-    const auto inOutput = writeInput ("out/d.wav", 48000.0, 1, 1000); // its output would be itself
+    // An input already in the output folder, and another of the same name that would overwrite it.
+    const auto inOutput = writeInput ("out/d.wav", 48000.0, 1, 1000);
+    writeInput ("sub/d.wav", 48000.0, 1, 1000);
+    writeInput ("sub/a.wav", 48000.0, 2, 20000); // a second a.wav, which must not replace the first one's output
     juce::MemoryBlock inOutputBefore;
     inOutput.loadFileAsData (inOutputBefore);
 
     const juce::StringArray options { "--bits", "16", "--set", "CUERPO=4", "--set", "COMPRESOR=0.5", "--tail", "0.1" };
     auto batch = options;
-    batch.addArray ({ "--out-dir", path ("out"), "--jobs", "2", path ("a.wav"), path ("bad.wav"), path ("b.aif"),
-                      inOutput.getFullPathName(), path ("sub/c.wav") });
+    batch.addArray ({ "--out-dir", path ("out"), "--jobs", "2", path ("sub/d.wav"), path ("a.wav"), path ("bad.wav"),
+                      path ("b.aif"), inOutput.getFullPathName(), path ("sub/c.wav"), path ("sub/a.wav") });
     const auto result = runCommand (batch);
     ASSERT_TRUE (result.finished);
     EXPECT_EQ (result.exitCode, 1) << result.output;
-    EXPECT_TRUE (result.output.contains (juce::String (errorPrefix) + "bad.wav: unsupported or unreadable"))
+    const auto lines = juce::StringArray::fromLines (result.output.trimEnd());
+    const auto overwrite =
+        errorPrefix + juce::String ("d.wav: the output would overwrite the input: ") + inOutput.getFullPathName();
+    EXPECT_EQ (std::count (lines.begin(), lines.end(), overwrite), 2) << result.output;
+    EXPECT_TRUE (lines.contains (errorPrefix + juce::String ("bad.wav: unsupported or unreadable audio file: ")
+                                 + path ("bad.wav")))
         << result.output;
-    EXPECT_TRUE (result.output.contains (juce::String (errorPrefix) + "d.wav: the output would overwrite the input"))
+    EXPECT_TRUE (
+        lines.contains (errorPrefix + juce::String ("a.wav: an earlier input has the same name: ") + path ("a.wav")))
         << result.output;
-    EXPECT_TRUE (result.output.endsWith ("rendered 3 of 5 files into " + path ("out") + ", 2 failed\n"))
-        << result.output;
+    EXPECT_EQ (lines[lines.size() - 1], "rendered 3 of 7 files into " + path ("out") + ", 4 failed");
 
     juce::MemoryBlock inOutputAfter;
     inOutput.loadFileAsData (inOutputAfter);

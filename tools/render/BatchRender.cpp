@@ -1,5 +1,6 @@
 #include "BatchRender.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,14 +18,12 @@ std::vector<Job> jobsInto (const juce::File& folder, const juce::Array<juce::Fil
         job.input = input;
         job.output = folder.getChildFile (input.getFileName());
 
-        for (const auto& other : inputs)
-            if (OfflineRenderer::isSameFile (job.output, other))
-                job.result = juce::Result::fail ("the output would overwrite the input: " + other.getFullPathName());
-
-        for (const auto& earlier : jobs)
-            if (OfflineRenderer::isSameFile (job.output, earlier.output))
-                job.result =
-                    juce::Result::fail ("an earlier input has the same name: " + earlier.input.getFullPathName());
+        const auto writes = [&] (const juce::File& file) { return OfflineRenderer::isSameFile (job.output, file); };
+        const auto earlier = std::find_if (jobs.begin(), jobs.end(), [&] (const Job& j) { return writes (j.output); });
+        if (const auto overwritten = std::find_if (inputs.begin(), inputs.end(), writes); overwritten != inputs.end())
+            job.result = juce::Result::fail ("the output would overwrite the input: " + overwritten->getFullPathName());
+        else if (earlier != jobs.end())
+            job.result = juce::Result::fail ("an earlier input has the same name: " + earlier->input.getFullPathName());
 
         jobs.push_back (job);
     }
