@@ -210,31 +210,36 @@ void AmbrelAcousticAudioProcessor::getStateInformation (juce::MemoryBlock& destD
 
 void AmbrelAcousticAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool AmbrelAcousticAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     // The envelope's checks first, then the text's, before JUCE's parser sees anything.
     if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
-        return;
+        return false;
 
     const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
     if (storedLength <= 0)
-        return;
+        return false;
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto available = static_cast<size_t> (juce::jmin (storedLength, sizeInBytes - 8));
     const auto textLength = strnlen (text, available);
     if (! SavedStateText::isSafeToParse (text, textLength))
-        return;
+        return false;
 
     // Exactly the text that was checked goes to the parser.
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textLength)));
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
+        return false;
 
     // A value that is not a finite number would reach the audio path as NaN gain:
     // such a state is as malformed as one that does not parse.
     for (auto* param : xml->getChildIterator())
         if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
-            return;
+            return false;
 
     const auto tree = juce::ValueTree::fromXml (*xml);
 
@@ -242,6 +247,7 @@ void AmbrelAcousticAudioProcessor::setStateInformation (const void* data, int si
         editorWidth.store (juce::jlimit (minEditorWidth, maxEditorWidth, static_cast<int> (tree["editorWidth"])));
 
     apvts.replaceState (tree);
+    return true;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new AmbrelAcousticAudioProcessor(); }

@@ -61,6 +61,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** What setStateInformation does, telling whether the state was taken: false means it was
+        refused and nothing changed. Everything that restores a saved state from outside comes
+        through here, so that no reader can skip a check. */
+    bool restoreState (const void* data, int sizeInBytes);
+
     /** Clears the running state of every DSP object; settings, parameters and the dry path stay. */
     void resetDspState() noexcept;
 

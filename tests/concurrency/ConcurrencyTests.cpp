@@ -146,10 +146,8 @@ TEST (Concurrency, AudioAutomationStateAndEditorMetersRunTogether)
         processor->getStateInformation (state);
         ++saves;
 
-        if (juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize())) == nullptr)
+        if (! processor->restoreState (state.getData(), static_cast<int> (state.getSize())))
             ++unreadableStates;
-
-        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
         // The editor's timer and the parameter attachments' updates run in these slices.
         hosting::pumpMessagesFor (messageSliceMs);

@@ -128,7 +128,7 @@ TEST (SavedState, WidthIsClampedAndOptionalAndTheRootNameIsCaseBlind)
         AmbrelAcousticAudioProcessor processor;
         processor.editorWidth = 777;
         const auto block = stateEnvelope (c.xml);
-        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_TRUE (processor.restoreState (block.getData(), static_cast<int> (block.getSize()))) << c.xml;
         EXPECT_EQ (processor.editorWidth.load(), c.expectedWidth) << c.xml;
     }
 }
@@ -166,7 +166,7 @@ TEST (SavedState, MalformedInputLeavesEverythingAsItWas)
         processor.editorWidth = 700;
         const auto before = parameterValues (processor);
 
-        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_FALSE (processor.restoreState (block.getData(), static_cast<int> (block.getSize()))) << name;
         EXPECT_EQ (parameterValues (processor), before) << name;
         EXPECT_EQ (processor.editorWidth.load(), 700) << name;
     }

@@ -34,12 +34,20 @@ TEST (ParameterAssignment, RefusesWhatItCannotMeanWithAReason)
 {
     AmbrelAcousticAudioProcessor processor;
     const std::vector<std::pair<const char*, const char*>> refused {
-        { "CUERPO=13", "out of range" },        { "IN_GAIN=-24.5", "out of range" },
-        { "IN_GAIN=1e99", "out of range" },     { "CUERPO=abc", "takes a number" },
-        { "IN_GAIN=nan", "takes a number" },    { "INPUT_SOURCE=DI3", "has no choice 'DI3'" },
-        { "INPUT_SOURCE=3", "has no choice" },  { "INPUT_SOURCE=0.5", "has no choice" },
-        { "NOPE=1", "unknown parameter ID 'NOPE'" }, { "CUERPO", "expected ID=value" },
-        { "=3", "expected ID=value" },          { "BYPASS=maybe", "takes On or Off" },
+        { "CUERPO=13", "out of range" },
+        { "IN_GAIN=-24.5", "out of range" },
+        { "IN_GAIN=1e99", "out of range" },
+        { "CUERPO=abc", "takes a number" },
+        { "IN_GAIN=nan", "takes a number" },
+        { "CUERPO=3dB", "takes a number" },
+        { "CUERPO=1-2", "takes a number" },
+        { "INPUT_SOURCE=DI3", "has no choice 'DI3'" },
+        { "INPUT_SOURCE=3", "has no choice" },
+        { "INPUT_SOURCE=0.5", "has no choice" },
+        { "NOPE=1", "unknown parameter ID 'NOPE'" },
+        { "CUERPO", "expected ID=value" },
+        { "=3", "expected ID=value" },
+        { "BYPASS=maybe", "takes On or Off" },
     };
 
     for (const auto& [text, reason] : refused)

@@ -1,15 +1,11 @@
 #include "ParameterAssignment.h"
 
+#include "CommandLineNumber.h"
+
 namespace ParameterAssignment
 {
 namespace
 {
-bool isNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789+-.eE") && trimmed.containsAnyOf ("0123456789");
-}
-
 juce::String unquoted (juce::String text)
 {
     text = text.trim();
@@ -25,9 +21,9 @@ std::optional<float> choiceIndex (const juce::AudioParameterChoice& choice, cons
         if (choice.choices[i].equalsIgnoreCase (value))
             return static_cast<float> (i);
 
-    if (isNumber (value) && value.getDoubleValue() == std::floor (value.getDoubleValue()) && value.getIntValue() >= 0
-        && value.getIntValue() < choice.choices.size())
-        return static_cast<float> (value.getIntValue());
+    if (const auto index = CommandLineNumber::real (value);
+        index.has_value() && *index == std::floor (*index) && *index >= 0.0 && *index < choice.choices.size())
+        return static_cast<float> (*index);
 
     return std::nullopt;
 }
@@ -87,21 +83,21 @@ Result parse (const juce::String& assignment, juce::AudioProcessorValueTreeState
     }
 
     const auto& range = parameter->getNormalisableRange();
-    if (! isNumber (value))
+    const auto parsed = CommandLineNumber::real (value);
+    if (! parsed.has_value())
     {
         result.error = id + " takes a number, not '" + value + "'";
         return result;
     }
 
-    const auto number = value.getFloatValue();
-    if (! std::isfinite (number) || number < range.start || number > range.end)
+    if (*parsed < range.start || *parsed > range.end)
     {
         result.error = id + "=" + value + " is out of range " + juce::String (range.start) + " .. "
                        + juce::String (range.end) + " " + parameter->getLabel();
         return result;
     }
 
-    result.normalisedValue = parameter->convertTo0to1 (number);
+    result.normalisedValue = parameter->convertTo0to1 (static_cast<float> (*parsed));
     return result;
 }
 

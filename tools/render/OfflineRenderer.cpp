@@ -3,6 +3,9 @@
 #include "../../processor/PluginProcessor.h"
 #include "ParameterAssignment.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace
 {
 constexpr double lowestRate = 8000.0;
@@ -23,31 +26,97 @@ juce::Result applyStateFile (const juce::File& file, AmbrelAcousticAudioProcesso
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return juce::Result::fail ("cannot read state file " + file.getFullPathName());
 
-    // The processor ignores malformed states without a word; here the user needs to know.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (processor.apvts.state.getType().toString()))
+    // The processor's own restore checks the state as a host's would; here the user needs to
+    // know when it refuses one.
+    if (! processor.restoreState (data.getData(), static_cast<int> (data.getSize())))
         return juce::Result::fail (file.getFullPathName() + " is not a saved state of this plug-in");
 
-    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     return juce::Result::ok();
 }
 
-bool sameFile (const juce::File& a, const juce::File& b)
+/** How many frames a WAV or AIFF file really holds. A header can promise more when the file was
+    cut short, and the readers then give silence for what is missing. */
+juce::int64 framesHeldBy (const juce::File& file, juce::int64 framesPromised)
 {
-    return a.getLinkedTarget().getFullPathName() == b.getLinkedTarget().getFullPathName()
-           || (a.existsAsFile() && b.existsAsFile() && a.getLinkedTarget() == b.getLinkedTarget());
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    for (auto* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff) })
+        if (const std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+            mapped != nullptr)
+            return mapped->mapEntireFile() ? mapped->getMappedSection().getEnd() : 0;
+
+    return framesPromised;
 }
+
+/** TPDF dither for 16-bit output: the difference of two uniform values, one step peak each way.
+    Each channel draws from a fixed sequence of its own, so that the same command gives the same
+    bytes whatever the block size, and a file rendered in a batch comes out as it does alone. */
+class SixteenBitDither
+{
+public:
+    explicit SixteenBitDither (int numChannels)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            generators.emplace_back (firstSeed + ch);
+    }
+
+    void apply (juce::AudioBuffer<float>& block, int start, int length)
+    {
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            auto& random = generators[static_cast<size_t> (ch)];
+            auto* samples = block.getWritePointer (ch, start);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto first = random.nextFloat();
+                const auto second = random.nextFloat();
+                samples[i] += (roundingOffset + first - second) * step;
+            }
+        }
+    }
+
+private:
+    static constexpr juce::int64 firstSeed = 0x4f5255;
+    static constexpr float step = 1.0f / 32768.0f;
+    // JUCE's 16-bit writers truncate towards minus infinity; half a step more makes that a rounding.
+    static constexpr float roundingOffset = 0.5f;
+    std::vector<juce::Random> generators;
+};
 } // namespace
+
+bool OfflineRenderer::isSameFile (const juce::File& a, const juce::File& b)
+{
+    // Two existing names are compared as files, which sees through links of the folders on the
+    // way as well; a file still to be written only by its name.
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error)
+           || a.getLinkedTarget().getFullPathName() == b.getLinkedTarget().getFullPathName();
+}
+
+juce::Result OfflineRenderer::checkSettings (const Settings& settings)
+{
+    if (! (settings.bitDepth == 16 || settings.bitDepth == 24 || settings.bitDepth == 32))
+        return juce::Result::fail ("--bits must be 16, 24 or 32");
+    if (settings.blockSize < 1 || settings.blockSize > maxBlockSize)
+        return juce::Result::fail ("block size must be 1 .. " + juce::String (maxBlockSize));
+    if (! (settings.tailSeconds >= 0.0 && settings.tailSeconds <= maxTailSeconds))
+        return juce::Result::fail ("tail must be 0 .. " + juce::String (maxTailSeconds) + " seconds");
+    return juce::Result::ok();
+}
 
 juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
                                       const std::function<void (double)>& progress)
 {
+    if (settings.input.isDirectory())
+        return juce::Result::fail ("the input is a folder, not an audio file: " + settings.input.getFullPathName());
     if (! settings.input.existsAsFile())
         return juce::Result::fail ("input file not found: " + settings.input.getFullPathName());
-    if (sameFile (settings.input, settings.output))
+    if (isSameFile (settings.input, settings.output))
         return juce::Result::fail ("the output would overwrite the input: " + settings.output.getFullPathName());
     if (settings.output.isDirectory())
         return juce::Result::fail ("the output is a folder: " + settings.output.getFullPathName());
+    if (auto result = checkSettings (settings); result.failed())
+        return result;
 
     auto outputFormat = formatForOutput (settings.output);
     if (outputFormat == nullptr)
@@ -56,10 +125,6 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
     if (! outputFormat->getPossibleBitDepths().contains (settings.bitDepth))
         return juce::Result::fail (outputFormat->getFormatName() + " cannot be written with "
                                    + juce::String (settings.bitDepth) + " bits");
-    if (settings.blockSize < 1 || settings.blockSize > 65536)
-        return juce::Result::fail ("block size must be 1 .. 65536");
-    if (! (settings.tailSeconds >= 0.0 && settings.tailSeconds <= 60.0))
-        return juce::Result::fail ("tail must be 0 .. 60 seconds");
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -74,6 +139,12 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
                                    + " channels");
     if (! (rate >= lowestRate && rate <= highestRate))
         return juce::Result::fail ("unsupported sample rate " + juce::String (rate) + " Hz (8000 .. 384000)");
+
+    const auto inputFrames = reader->lengthInSamples;
+    if (const auto held = framesHeldBy (settings.input, inputFrames); held < inputFrames)
+        return juce::Result::fail ("the input is cut short: its header promises " + juce::String (inputFrames)
+                                   + " frames, the file holds " + juce::String (held) + ": "
+                                   + settings.input.getFullPathName());
 
     AmbrelAcousticAudioProcessor processor;
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -106,7 +177,11 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
         stream.release(); // the writer owns it now
     }
 
-    const auto inputFrames = reader->lengthInSamples;
+    const auto integerOutput = settings.bitDepth < 32;
+    std::optional<SixteenBitDither> dither;
+    if (settings.bitDepth == 16 && settings.dither == Dither::tpdf)
+        dither.emplace (numChannels);
+
     const auto outputFrames = inputFrames + static_cast<juce::int64> (settings.tailSeconds * rate);
     const auto framesToProcess = outputFrames + latency;
 
@@ -114,6 +189,7 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
     juce::MidiBuffer midi;
     double sumOfSquares = 0.0;
     float peak = 0.0f;
+    juce::int64 clipped = 0;
     juce::int64 written = 0;
 
     for (juce::int64 position = 0; position < framesToProcess; position += settings.blockSize)
@@ -137,10 +213,15 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
             const auto* samples = view.getReadPointer (ch, skip);
             for (int i = 0; i < keep; ++i)
             {
-                peak = juce::jmax (peak, std::abs (samples[i]));
+                const auto magnitude = std::abs (samples[i]);
+                peak = juce::jmax (peak, magnitude);
+                clipped += magnitude > 1.0f ? 1 : 0;
                 sumOfSquares += static_cast<double> (samples[i]) * samples[i];
             }
         }
+
+        if (dither.has_value())
+            dither->apply (view, skip, keep);
 
         if (! writer->writeFromAudioSampleBuffer (view, skip, keep))
             return juce::Result::fail ("cannot write " + settings.output.getFullPathName());
@@ -161,5 +242,6 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
     report.peakDb = juce::Decibels::gainToDecibels (peak, -100.0f);
     const auto rms = written > 0 ? std::sqrt (sumOfSquares / static_cast<double> (written * numChannels)) : 0.0;
     report.rmsDb = juce::Decibels::gainToDecibels (static_cast<float> (rms), -100.0f);
+    report.clippedSamples = integerOutput ? clipped : 0;
     return juce::Result::ok();
 }

@@ -1,7 +1,8 @@
 #include "../../processor/PluginProcessor.h"
+#include "BatchRender.h"
 #include "FactoryPresets.h"
-#include "OfflineRenderer.h"
 #include "ParameterAssignment.h"
+#include "RenderCommandLine.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -14,7 +15,8 @@ void printUsage (std::ostream& out)
 {
     AmbrelAcousticAudioProcessor processor;
     out << "Usage: " << programName << " INPUT OUTPUT [options]\n"
-        << "Runs a WAV or AIFF file through ORU Ambrel Acoustic and writes the result, latency compensated.\n\n"
+        << "       " << programName << " [options] --out-dir FOLDER INPUT...\n"
+        << "Runs WAV or AIFF files through ORU Ambrel Acoustic and writes the results, latency compensated.\n\n"
         << "Options:\n"
         << "  --set ID=VALUE   set a parameter (repeatable): real values for numbers, choice texts or\n"
         << "                   indices for choices, On/Off for BYPASS, e.g. --set CUERPO=3 --set INPUT_SOURCE=\"LINE 1\"\n"
@@ -22,8 +24,11 @@ void printUsage (std::ostream& out)
         << "  --preset NAME    start from a factory preset (after --state); --set applies after it\n"
         << "  --list-presets   list the factory presets and what each is for\n"
         << "  --bits N         output as 16- or 24-bit integer or 32-bit float (default 24; AIFF: 16 or 24)\n"
+        << "  --dither TYPE    tpdf or none: dither for 16-bit output (default tpdf; never at 24 or 32 bits)\n"
         << "  --block N        block size handed to the processor (default 512)\n"
         << "  --tail SECONDS   extra output after the end of the input (default 0)\n"
+        << "  --out-dir FOLDER render every INPUT into FOLDER under its own name\n"
+        << "  --jobs N         files rendered at once with --out-dir (default: the number of cores)\n"
         << "  --quiet          no progress bar and no summary\n"
         << "  --help           this text\n\n"
         << "Parameters:\n"
@@ -56,123 +61,123 @@ public:
                   << std::string (static_cast<size_t> (width - filled), ' ') << "] " << percent << "%" << std::flush;
     }
 
-    ~ProgressBar()
+    /** Takes the bar off the line, for a message to go there; the next show() draws it again. */
+    void clear()
     {
         if (lastPercent >= 0)
             std::cerr << "\r" << std::string (width + 8, ' ') << "\r" << std::flush;
+        lastPercent = -1;
     }
+
+    ~ProgressBar() { clear(); }
 
 private:
     static constexpr int width = 40;
     int lastPercent = -1;
 };
+
+void printSummary (const BatchRender::Job& job)
+{
+    const auto& report = job.report;
+    std::cout << job.output.getFullPathName() << ": " << report.numFrames << " frames, " << report.numChannels
+              << " ch, " << report.sampleRate << " Hz, latency " << report.latencySamples
+              << " samples compensated, peak " << juce::String (report.peakDb, 1) << " dBFS, RMS "
+              << juce::String (report.rmsDb, 1) << " dBFS" << std::endl;
+}
+
+juce::String clippingWarningFor (const BatchRender::Job& job)
+{
+    const auto& report = job.report;
+    const auto cutDb = std::ceil (report.peakDb * 10.0f) / 10.0f; // enough to bring the peak to full scale
+    return job.output.getFileName() + ": " + juce::String (report.clippedSamples)
+           + " samples beyond full scale were clipped, peak +" + juce::String (report.peakDb, 1)
+           + " dBFS; lower OUT_GAIN by " + juce::String (cutDb, 1)
+           + " dB or more, or write 32-bit float WAV with --bits 32";
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    OfflineRenderer::Settings settings;
-    juce::StringArray positional;
-    juce::String presetName;
-    bool quiet = false;
-
+    juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
+
+    RenderCommandLine commandLine;
+    if (auto result = RenderCommandLine::parse (arguments, commandLine); result.failed())
+        return fail (result.getErrorMessage());
+    if (commandLine.helpRequested)
     {
-        const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
-        const auto needsValue = [&] (const char* option) -> juce::String
-        {
-            if (i + 1 >= argc)
-                throw std::invalid_argument (std::string (option) + " needs a value");
-            return juce::String (juce::CharPointer_UTF8 (argv[++i]));
-        };
-
-        try
-        {
-            if (argument == "--help" || argument == "-h")
-            {
-                printUsage (std::cout);
-                return 0;
-            }
-            if (argument == "--list-presets")
-            {
-                listPresets();
-                return 0;
-            }
-            if (argument == "--set")
-                settings.assignments.add (needsValue ("--set"));
-            else if (argument == "--state")
-                settings.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (needsValue ("--state"));
-            else if (argument == "--preset")
-                presetName = needsValue ("--preset");
-            else if (argument == "--bits")
-                settings.bitDepth = needsValue ("--bits").getIntValue();
-            else if (argument == "--block")
-                settings.blockSize = needsValue ("--block").getIntValue();
-            else if (argument == "--tail")
-                settings.tailSeconds = needsValue ("--tail").getDoubleValue();
-            else if (argument == "--quiet")
-                quiet = true;
-            else if (argument.startsWith ("--"))
-                return fail ("unknown option " + argument + " (see --help)");
-            else
-                positional.add (argument);
-        }
-        catch (const std::invalid_argument& error)
-        {
-            return fail (error.what());
-        }
+        printUsage (std::cout);
+        return 0;
     }
-
-    if (positional.size() != 2)
+    if (commandLine.presetListRequested)
+    {
+        listPresets();
+        return 0;
+    }
+    if (commandLine.wrongNumberOfFiles)
     {
         printUsage (std::cerr);
         return 2;
     }
 
-    if (! (settings.bitDepth == 16 || settings.bitDepth == 24 || settings.bitDepth == 32))
-        return fail ("--bits must be 16, 24 or 32");
-
-    if (presetName.isNotEmpty())
+    std::vector<BatchRender::Job> jobs;
+    if (commandLine.isBatch())
     {
-        const auto* preset = findFactoryPreset (presetName);
-        if (preset == nullptr)
+        const auto& folder = commandLine.outputFolder;
+        if (folder.existsAsFile())
+            return fail ("the output folder is a file: " + folder.getFullPathName());
+        if (! folder.createDirectory())
+            return fail ("cannot create the output folder " + folder.getFullPathName());
+        jobs = BatchRender::jobsInto (folder, commandLine.inputs);
+    }
+    else
+    {
+        BatchRender::Job job;
+        job.input = commandLine.inputs[0];
+        job.output = commandLine.output;
+        jobs.push_back (job);
+    }
+
+    const auto quiet = commandLine.quiet;
+    std::unique_ptr<ProgressBar> bar;
+    if (! quiet && isatty (STDERR_FILENO))
+        bar = std::make_unique<ProgressBar>();
+
+    int failures = 0;
+    const auto onFinished = [&] (const BatchRender::Job& job)
+    {
+        if (bar != nullptr)
+            bar->clear();
+
+        if (job.result.failed())
         {
-            juce::StringArray names;
-            for (const auto& known : factoryPresets())
-                names.add (known.name);
-            return fail ("unknown preset '" + presetName + "' (presets: \"" + names.joinIntoString ("\", \"") + "\")");
+            ++failures;
+            fail (commandLine.isBatch() ? job.input.getFileName() + ": " + job.result.getErrorMessage()
+                                        : job.result.getErrorMessage());
+            return;
         }
-        auto assignments = preset->settings;
-        assignments.addArray (settings.assignments);
-        settings.assignments = assignments;
-    }
 
-    settings.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
-    settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+        if (job.report.clippedSamples > 0)
+            std::cerr << programName << ": warning: " << clippingWarningFor (job) << std::endl;
+        if (! quiet)
+            printSummary (job);
+    };
 
-    OfflineRenderer::Report report;
-    juce::Result result = juce::Result::ok();
-    {
-        std::unique_ptr<ProgressBar> bar;
-        if (! quiet && isatty (STDERR_FILENO))
-            bar = std::make_unique<ProgressBar>();
+    BatchRender::run (jobs, commandLine.settings, commandLine.jobs, onFinished,
+                      [&] (double proportion)
+                      {
+                          if (bar != nullptr)
+                              bar->show (proportion);
+                      });
+    bar.reset();
 
-        result = OfflineRenderer::render (settings, report,
-                                          [&] (double proportion)
-                                          {
-                                              if (bar != nullptr)
-                                                  bar->show (proportion);
-                                          });
-    }
+    if (commandLine.isBatch() && ! quiet)
+        std::cout << "rendered " << jobs.size() - static_cast<size_t> (failures) << " of " << jobs.size()
+                  << " files into " << commandLine.outputFolder.getFullPathName()
+                  << (failures > 0 ? ", " + juce::String (failures) + " failed" : juce::String()) << std::endl;
 
-    if (result.failed())
-        return fail (result.getErrorMessage());
-
-    if (! quiet)
-        std::cout << settings.output.getFullPathName() << ": " << report.numFrames << " frames, " << report.numChannels
-                  << " ch, " << report.sampleRate << " Hz, latency " << report.latencySamples
-                  << " samples compensated, peak " << juce::String (report.peakDb, 1) << " dBFS, RMS "
-                  << juce::String (report.rmsDb, 1) << " dBFS" << std::endl;
-    return 0;
+    return failures > 0 ? 1 : 0;
 }

@@ -1,22 +1,6 @@
 #include "SnapshotOptions.h"
 
-#include <cmath>
-#include <cstdlib>
-
-namespace
-{
-std::optional<float> parseNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim().toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (trimmed.c_str(), &end);
-
-    if (trimmed.empty() || *end != '\0' || ! std::isfinite (value))
-        return std::nullopt;
-
-    return static_cast<float> (value);
-}
-} // namespace
+#include "CommandLineNumber.h"
 
 std::optional<SnapshotOptions> SnapshotOptions::parse (const juce::StringArray& arguments, juce::String& error)
 {
@@ -41,7 +25,7 @@ std::optional<SnapshotOptions> SnapshotOptions::parse (const juce::StringArray& 
             if (! needsValue())
                 return false;
 
-            const auto number = parseNumber (value);
+            const auto number = CommandLineNumber::real (value);
 
             if (! number.has_value())
             {
@@ -49,7 +33,7 @@ std::optional<SnapshotOptions> SnapshotOptions::parse (const juce::StringArray& 
                 return false;
             }
 
-            target = *number;
+            target = static_cast<float> (*number);
             ++i;
             return true;
         };
