@@ -277,11 +277,14 @@ namespace
 // loops compiled for it. Any other shape (another JUCE's designs, say) runs the general loops.
 constexpr std::pair<int, int> cascadeShapes[] { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 } };
 
-template <typename Function, size_t N>
-Function pickShape (const Function (&compiled)[N], Function general, int numDirect, int numDelayed)
+/** The loops compiled for the cascade's shape, or the general ones when they are asked for or
+    when no compiled loops fit. */
+template <typename Function, size_t N, typename Cascade>
+Function pickLoops (const Function (&compiled)[N], Function general, const Cascade& cascade, bool generalAsked)
 {
-    for (size_t i = 0; i < N; ++i)
-        if (cascadeShapes[i] == std::pair<int, int> { numDirect, numDelayed })
+    const std::pair<int, int> shape { cascade.numDirect, cascade.numCoefficients - cascade.numDirect };
+    for (size_t i = 0; i < N && ! generalAsked; ++i)
+        if (cascadeShapes[i] == shape)
             return compiled[i];
     return general;
 }
@@ -294,10 +297,7 @@ PolyphaseOversampler::UpsampleFunction PolyphaseOversampler::upsampleFor (const 
                                                     upsample<NumChannels, 2, 3>, upsample<NumChannels, 3, 3>,
                                                     upsample<NumChannels, 4, 3>, upsample<NumChannels, 3, 4>,
                                                     upsample<NumChannels, 4, 4> };
-    if (loops == Loops::general)
-        return upsampleAnyShape<NumChannels>;
-    return pickShape (functions, upsampleAnyShape<NumChannels>, cascade.numDirect,
-                      cascade.numCoefficients - cascade.numDirect);
+    return pickLoops (functions, upsampleAnyShape<NumChannels>, cascade, loops == Loops::general);
 }
 
 template <size_t NumChannels>
@@ -307,10 +307,7 @@ PolyphaseOversampler::DownsampleFunction PolyphaseOversampler::downsampleFor (co
                                                       downsample<NumChannels, 2, 3>, downsample<NumChannels, 3, 3>,
                                                       downsample<NumChannels, 4, 3>, downsample<NumChannels, 3, 4>,
                                                       downsample<NumChannels, 4, 4> };
-    if (loops == Loops::general)
-        return downsampleAnyShape<NumChannels>;
-    return pickShape (functions, downsampleAnyShape<NumChannels>, cascade.numDirect,
-                      cascade.numCoefficients - cascade.numDirect);
+    return pickLoops (functions, downsampleAnyShape<NumChannels>, cascade, loops == Loops::general);
 }
 
 juce::dsp::AudioBlock<float>
