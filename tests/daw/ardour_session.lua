@@ -19,8 +19,11 @@ local function fail (why)
 	os.exit (1)
 end
 
-local lv2Uri = "https://oru-audio.example/plugins/ambrel-acoustic"
-local vst3Uid = "ABCDEF019182FAEB486C6D764F724163"
+-- The plug-in's identities, as the driver found them in the bundles.
+local lv2Uri = os.getenv ("AMBREL_LV2_URI")
+local vst3Uid = os.getenv ("AMBREL_VST3_UID")
+-- Ardour 7.3's Lua knows no name for the automation type of LV2 patch properties; it is the next
+-- after PluginAutomation.
 local pluginPropertyAutomation = ARDOUR.AutomationType.PluginAutomation + 1
 
 -- name, input, plug-in format (nil: no plug-in), CUERPO automated

@@ -16,6 +16,7 @@ the session is opened again."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -146,6 +147,17 @@ class ArdourRun:
         bundle = os.path.join(self.home, ".vst3", os.path.basename(bundle_of(self.args.vst3, ".vst3")))
         subprocess.run([os.path.join(ARDOUR_LIBRARIES, "ardour-vst3-scanner"), "-q", bundle], env=scanner_env,
                        check=True, timeout=STEP_TIMEOUT_SECONDS, stdout=subprocess.DEVNULL)
+        self.env["AMBREL_VST3_UID"] = self.scanned_vst3_uid()
+        self.env["AMBREL_LV2_URI"] = self.args.lv2_uri
+
+    def scanned_vst3_uid(self):
+        """The class ID Ardour's scanner read from the VST3, from its cache file."""
+        cache = os.path.join(self.home, ".cache", "ardour7", "vst")
+        for name in os.listdir(cache) if os.path.isdir(cache) else []:
+            found = re.search(r'uid="([0-9A-F]{32})"', open(os.path.join(cache, name)).read())
+            if found:
+                return found.group(1)
+        raise CheckFailed(f"Ardour's VST3 scanner left no class ID in {cache}")
 
     def ardour(self, step, *extra):
         """Runs one step; returns its report lines, split into words."""
@@ -272,6 +284,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--vst3", required=True, help="the built .vst3 bundle or its binary")
     parser.add_argument("--lv2", required=True, help="the built .lv2 bundle or its binary")
+    parser.add_argument("--lv2-uri", required=True, help="the plug-in's LV2 URI")
     parser.add_argument("--renderer", required=True, help="ambrel-render")
     parser.add_argument("--input", required=True, help="a 48 kHz WAV file of at least 4 seconds")
     parser.add_argument("--ardour-lua", default="ardour7-lua")
