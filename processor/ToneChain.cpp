@@ -1,5 +1,5 @@
-#include "PluginProcessor.h"
 #include "../dsp/FloatLanes.h"
+#include "PluginProcessor.h"
 #include "Saturator.h"
 
 namespace
@@ -16,9 +16,9 @@ bool isIdle (float previousDb, float newDb) noexcept
 class DecibelRamp
 {
 public:
-    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept
-        : previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
-          last (numSamples - 1)
+    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept :
+        previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
+        last (numSamples - 1)
     {
     }
 
@@ -94,11 +94,11 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
     prevBrilloDb = read (raw.brillo);
     prevFocoTrimDb = focoTrimDb (prevFocoDb);
     prevBrilloTrimDb = brilloTrimDb (prevBrilloDb);
-    brilloShelf.coefficients = brilloShelf.design (prevBrilloDb);
+    brilloShelf.snapTo (prevBrilloDb);
 
-    const std::pair<SelectorFade*, const std::atomic<float>*> selectors[] {
-        { &inputSelector, raw.inputSource }, { &hpfSelector, raw.hpfState }, { &lpfSelector, raw.lpfState }
-    };
+    const std::pair<SelectorFade*, const std::atomic<float>*> selectors[] { { &inputSelector, raw.inputSource },
+                                                                            { &hpfSelector, raw.hpfState },
+                                                                            { &lpfSelector, raw.lpfState } };
 
     for (auto [fade, parameter] : selectors)
     {
@@ -108,15 +108,15 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
 }
 
 //==============================================================================
-void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                     int numSamples, const ChainSettings& settings) noexcept
+void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                     const ChainSettings& settings) noexcept
 {
     inputSelector.process (
         settings.inputChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runInputVoicing (choice, target, numChannels, numSamples);
-        },
-        [this] (int choice) {
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runInputVoicing (choice, target, numChannels, numSamples); },
+        [this] (int choice)
+        {
             if (choice == 1)
                 line1Chain.reset();
             else if (choice == 2)
@@ -125,16 +125,14 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
 
     hpfSelector.process (
         settings.hpfChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runFilterStage (hpfBank[choice], target, numChannels, numSamples);
-        },
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runFilterStage (hpfBank[choice], target, numChannels, numSamples); },
         [this] (int choice) { hpfBank[choice].reset(); });
 
     lpfSelector.process (
         settings.lpfChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runFilterStage (lpfBank[choice], target, numChannels, numSamples);
-        },
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runFilterStage (lpfBank[choice], target, numChannels, numSamples); },
         [this] (int choice) { lpfBank[choice].reset(); });
 
     saturate (buffer, numChannels, numSamples);
@@ -278,10 +276,9 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     prevMaderaDb = maderaDbNow;
 }
 
-void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                     int numSamples, float focoDbNow, float brilloDbNow) noexcept
+void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                     float focoDbNow, float brilloDbNow) noexcept
 {
-    const auto newShelf = brilloShelf.design (brilloDbNow);
     const auto focoTrimNow = focoTrimDb (focoDbNow);
     const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
 
@@ -309,26 +306,17 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
         brilloActive = true;
     }
 
+    BrilloShelf::Pair shelf (brilloShelf);
+    shelf.glideTo (brilloShelf.design (brilloDbNow), numSamples);
+
     if (focoOn || brilloOn)
     {
         const DecibelRamp focoGain (prevFocoDb, focoDbNow, numSamples);
         const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
         const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
 
-        // The shelf glides from the last sub-block's design to the new one, the same for both channels.
-        const auto steps = static_cast<float> (numSamples);
-        const auto& from = brilloShelf.coefficients;
-        const BrilloShelf::Coefficients step { (newShelf.b0 - from.b0) / steps, (newShelf.b1 - from.b1) / steps,
-                                               (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
-                                               (newShelf.a2 - from.a2) / steps };
-
-        // Frame by frame, both channels in the lanes of one register, on local copies of the
-        // filters: the compiler can then keep their states in registers, as the buffer's stores
-        // cannot touch them.
+        // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
         SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
-        FloatLanes z1 { brilloShelf.z1[0], brilloShelf.z1[1], 0.0f, 0.0f };
-        FloatLanes z2 { brilloShelf.z2[0], brilloShelf.z2[1], 0.0f, 0.0f };
-        auto c = from;
         auto* const* channels = buffer.getArrayOfWritePointers();
 
         for (int i = 0; i < numSamples; ++i)
@@ -342,33 +330,18 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
             }
 
             if (brilloOn)
-            {
-                const auto out = c.b0 * y + z1;
-                z1 = c.b1 * y - c.a1 * out + z2;
-                z2 = c.b2 * y - c.a2 * out;
-                y = brilloTrimBand.process (out, brilloTrim.at (i));
-            }
+                y = brilloTrimBand.process (shelf.process (y), brilloTrim.at (i));
 
             storeFrame (y, channels, numChannels, i);
-
-            c.b0 += step.b0;
-            c.b1 += step.b1;
-            c.b2 += step.b2;
-            c.a1 += step.a1;
-            c.a2 += step.a2;
         }
 
         focoBand.store (focoBands, numChannels);
         focoTrimBand.store (focoTrimBands, numChannels);
         brilloTrimBand.store (brilloTrimBands, numChannels);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            brilloShelf.z1[ch] = z1[static_cast<unsigned> (ch)];
-            brilloShelf.z2[ch] = z2[static_cast<unsigned> (ch)];
-        }
     }
 
-    brilloShelf.coefficients = newShelf;
+    // The shelf's design for this value is where the next sub-block starts, whether or not it ran.
+    shelf.store (brilloShelf, numChannels);
     prevFocoDb = focoDbNow;
     prevFocoTrimDb = focoTrimNow;
     prevBrilloTrimDb = brilloTrimNow;
