@@ -1,10 +1,10 @@
 #include "PluginProcessor.h"
 
+#include "../dsp/DecibelGain.h"
 #include "../dsp/FloatComparison.h"
 
 namespace
 {
-float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
 
 void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float target) noexcept
 {
@@ -138,7 +138,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
                                    brilloDb.skip (numSamples), readChoice (raw.inputSource), readChoice (raw.hpfState),
                                    readChoice (raw.lpfState) };
 
-    const auto inGain = decibelsToLinear (inDb);
+    const auto inGain = DecibelGain::ofLevel (inDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
     lastInGain = inGain;
 
@@ -146,7 +146,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     processToneChain (buffer, numChannels, numSamples, settings);
 
-    const auto outGain = decibelsToLinear (outDb);
+    const auto outGain = DecibelGain::ofLevel (outDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);
     lastOutGain = outGain;
 

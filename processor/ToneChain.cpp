@@ -6,9 +6,27 @@ namespace
 {
 constexpr float idleThresholdDb = 0.001f;
 
-bool isIdle (float previousDb, float newDb) noexcept
+/** Whether a tone control's filters run in this sub-block: not while both its previous and its
+    new value are at 0 dB. The sub-block that comes to rest clears the filters' states, once, so
+    that the control starts from silence when it is raised again. */
+template <typename ClearFilters>
+bool toneControlRuns (bool& active, float previousDb, float newDb, ClearFilters&& clearFilters) noexcept
 {
-    return std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
+    const auto idle = std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
+
+    if (! idle)
+    {
+        active = true;
+        return true;
+    }
+
+    if (active)
+    {
+        clearFilters();
+        active = false;
+    }
+
+    return false;
 }
 
 /** A per-sample ramp from the value reached at the end of the previous sub-block to the new
@@ -196,17 +214,8 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                               float cuerpoDbNow) noexcept
 {
-    if (isIdle (prevCuerpoDb, cuerpoDbNow))
-    {
-        if (cuerpoActive)
-        {
-            resetPair (cuerpoBands);
-            cuerpoActive = false;
-        }
+    if (! toneControlRuns (cuerpoActive, prevCuerpoDb, cuerpoDbNow, [this] { resetPair (cuerpoBands); }))
         return;
-    }
-
-    cuerpoActive = true;
 
     const DecibelRamp gain (prevCuerpoDb, cuerpoDbNow, numSamples);
     SvfEqBand::Pair bands (cuerpoBands);
@@ -221,22 +230,21 @@ void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, 
 void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                               float maderaDbNow) noexcept
 {
-    if (isIdle (prevMaderaDb, maderaDbNow))
+    const auto clearMadera = [this]
     {
-        if (maderaActive)
-        {
-            resetPair (maderaBands);
-            resetPair (maderaLowTrimBands);
-            resetPair (maderaHighTrimBands);
-            for (auto& filter : maderaSidechain)
-                filter.reset();
-            maderaActive = false;
-        }
+        resetPair (maderaBands);
+        resetPair (maderaLowTrimBands);
+        resetPair (maderaHighTrimBands);
+        for (auto& filter : maderaSidechain)
+            filter.reset();
+    };
+
+    if (! toneControlRuns (maderaActive, prevMaderaDb, maderaDbNow, clearMadera))
+    {
         prevMaderaDb = maderaDbNow;
         return;
     }
 
-    maderaActive = true;
     const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
@@ -282,29 +290,19 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
     const auto focoTrimNow = focoTrimDb (focoDbNow);
     const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
 
-    const auto focoOn = ! isIdle (prevFocoDb, focoDbNow);
-    if (! focoOn && focoActive)
+    const auto clearFoco = [this]
     {
         resetPair (focoBands);
         resetPair (focoTrimBands);
-        focoActive = false;
-    }
-    else if (focoOn)
-    {
-        focoActive = true;
-    }
-
-    const auto brilloOn = ! isIdle (prevBrilloDb, brilloDbNow);
-    if (! brilloOn && brilloActive)
+    };
+    const auto clearBrillo = [this]
     {
         brilloShelf.clearState();
         resetPair (brilloTrimBands);
-        brilloActive = false;
-    }
-    else if (brilloOn)
-    {
-        brilloActive = true;
-    }
+    };
+
+    const auto focoOn = toneControlRuns (focoActive, prevFocoDb, focoDbNow, clearFoco);
+    const auto brilloOn = toneControlRuns (brilloActive, prevBrilloDb, brilloDbNow, clearBrillo);
 
     BrilloShelf::Pair shelf (brilloShelf);
     shelf.glideTo (brilloShelf.design (brilloDbNow), numSamples);
