@@ -155,16 +155,15 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
 
     saturate (buffer, numChannels, numSamples);
 
-    const auto compressorFirst = static_cast<int> (read (raw.compRouting)) == 0;
-    if (compressorFirst)
-        compressor.processBlock (buffer, read (raw.compresor));
+    if (settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 
     runCuerpo (buffer, numChannels, numSamples, settings.cuerpoDb);
     runMadera (buffer, numChannels, numSamples, settings.maderaDb);
     runFocoAndBrillo (buffer, numChannels, numSamples, settings.focoDb, settings.brilloDb);
 
-    if (! compressorFirst)
-        compressor.processBlock (buffer, read (raw.compresor));
+    if (! settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 }
 
 void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels,
