@@ -1,23 +1,17 @@
 #include "AutoThresholdDynamicBand.h"
 
+#include "OnePoleCoefficient.h"
+
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float onePoleCoefficient (double seconds, double sampleRate)
-{
-    return static_cast<float> (-std::expm1 (-1.0 / (seconds * sampleRate)));
-}
-} // namespace
 
 void AutoThresholdDynamicBand::prepare (double newSampleRate, double attackSeconds, double releaseSeconds,
                                         double rmsSeconds)
 {
     sampleRate = newSampleRate;
-    attackCoef = onePoleCoefficient (attackSeconds, sampleRate);
-    releaseCoef = onePoleCoefficient (releaseSeconds, sampleRate);
-    rmsCoef = onePoleCoefficient (rmsSeconds, sampleRate);
+    attackCoef = static_cast<float> (onePoleCoefficient (attackSeconds, sampleRate));
+    releaseCoef = static_cast<float> (onePoleCoefficient (releaseSeconds, sampleRate));
+    rmsCoef = static_cast<float> (onePoleCoefficient (rmsSeconds, sampleRate));
 
     // The threshold moves once per evaluation, i.e. every fourth sample.
     thresholdCoef = 1.0 - std::exp (-samplesPerEvaluation / (thresholdSeconds * sampleRate));

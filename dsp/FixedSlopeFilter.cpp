@@ -7,8 +7,6 @@ namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
-constexpr float pi = 3.1415927f;
-
 // Butterworth sections at the cutoff's prewarped K = tan (pi fc / fs).
 Coefficients::Ptr makeFirstOrder (FixedSlopeFilter::Kind kind, float k)
 {
@@ -65,7 +63,7 @@ void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz,
 
     const auto fs = static_cast<float> (sampleRate);
     const auto fc = std::min (maxCutoffRatio * fs, cutoffHz);
-    const auto k = std::tan (fc * pi / fs);
+    const auto k = std::tan (fc * juce::MathConstants<float>::pi / fs);
 
     switch (order)
     {

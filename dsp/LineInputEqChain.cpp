@@ -24,7 +24,7 @@ void LineInputEqChain::prepare (double sampleRate)
         sidechainFilters[ch].prepare (sampleRate, band4Hz, band4Q);
     }
 
-    outputGain = outputGainDb > -100.0f ? std::pow (10.0f, 0.05f * outputGainDb) : 0.0f;
+    outputGain = DecibelGain::ofLevel (outputGainDb);
 
     dynamicBand.prepare (sampleRate, dynamicAttackSeconds, dynamicReleaseSeconds, dynamicRmsSeconds);
 }
@@ -83,16 +83,7 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
             sidechainSum += detected[1];
 
         const auto offsetDb = dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
-        const auto gainDb = offsetDb + band4BaseGainDb;
-
-        // Written as a negated equality so that a NaN on either side counts as a change.
-        if (! (gainDb == band4CachedGainDb))
-        {
-            band4CachedGainDb = gainDb;
-            band4GainLinear = SvfEqBand::decibelsToGain (gainDb);
-        }
-
-        storeFrame (band4.processWithLinearGain (x, band4GainLinear) * outputGain, channels, numChannels, i);
+        storeFrame (band4.process (x, offsetDb + band4BaseGainDb) * outputGain, channels, numChannels, i);
     }
 
     hpf = highPass;

@@ -49,12 +49,6 @@ public:
     float band2Hz = 0.0f, band2Q = 0.0f, band2GainDb = 0.0f;
     bool band3Enabled = false;
 
-private:
-    // Band 4's dynamic gain, converted once per frame and shared by both channels.
-    float band4CachedGainDb = SvfEqBand::noCachedGainDb;
-    float band4GainLinear = 1.0f;
-
-public:
     float band3Hz = 0.0f, band3Q = 0.0f, band3GainDb = 0.0f;
     float band4Hz = 3121.0f, band4Q = 1.0f, band4BaseGainDb = -1.0f, band4MaxCutDb = 6.0f;
     float outputGainDb = 0.0f;

@@ -1,5 +1,8 @@
 #include "SingleKnobCompressor.h"
 
+#include "DecibelGain.h"
+#include "OnePoleCoefficient.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,17 +21,6 @@ constexpr float minAppliedGain = 0.001f;
 constexpr float saturatorInputLimit = 4.97f;
 constexpr float saturatorOutputGain = 1.05f;
 
-float exp10 (float x) noexcept
-{
-#if defined(__APPLE__)
-    return __exp10f (x);
-#else
-    return exp10f (x);
-#endif
-}
-
-double onePoleCoefficient (double seconds, double rate) noexcept { return -std::expm1 (-1.0 / (seconds * rate)); }
-
 float softClip (float x) noexcept
 {
     // Two plain selects instead of a nested one: the compiler can vectorise them, and a NaN stays NaN.
@@ -46,8 +38,7 @@ void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int m
     preparedBlockSize = std::max (1, maxBlockSize);
 
     // One 2x stage of half-band polyphase IIR filters at maximum quality.
-    oversampler = std::make_unique<PolyphaseOversampler>();
-    oversampler->prepare (preparedChannels, 1, preparedBlockSize);
+    oversampler.prepare (preparedChannels, 1, preparedBlockSize);
 
     oversampledRate = 2.0 * sampleRate;
     frameGains.assign (static_cast<size_t> (2 * preparedBlockSize), 1.0f);
@@ -57,24 +48,20 @@ void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int m
 
 void SingleKnobCompressor::reset() noexcept
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
 
     gain = 1.0;
     releaseCountdown = 0;
 }
 
-float SingleKnobCompressor::getLatencyInSamples() const noexcept
-{
-    return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
-}
+float SingleKnobCompressor::getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
 float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept
 {
-    if (oversampler == nullptr)
+    if (preparedChannels == 0)
         return 0.0f;
 
-    const auto makeup = exp10 ((makeupDbPerUnit * amount) / 20.0f) * fixedOutputGain;
+    const auto makeup = DecibelGain::ofMakeup (makeupDbPerUnit * amount) * fixedOutputGain;
     const auto drive = maxDrive * (amount * amount);
 
     // Only the channels that are both in the buffer and in the oversampler are processed: an
@@ -105,7 +92,7 @@ float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, floa
 
 float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept
 {
-    auto up = oversampler->processSamplesUp (piece);
+    auto up = oversampler.processSamplesUp (piece);
 
     auto* a = up.getChannelPointer (0);
     auto* b = piece.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr;
@@ -128,7 +115,7 @@ float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, f
             for (size_t i = 0; i < n; ++i)
                 samples[i] = softClip (samples[i] * (makeup * gains[i]));
 
-    oversampler->processSamplesDown (piece);
+    oversampler.processSamplesDown (piece);
     return minGain;
 }
 

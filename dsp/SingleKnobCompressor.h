@@ -6,7 +6,6 @@
 #include "PolyphaseOversampler.h"
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 /** One-knob compressor working at twice the sample rate: stereo-linked peak detector,
@@ -35,7 +34,7 @@ private:
     float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
     float updateGain (double target) noexcept;
 
-    std::unique_ptr<PolyphaseOversampler> oversampler;
+    PolyphaseOversampler oversampler;
     double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
     double gain = 1.0;

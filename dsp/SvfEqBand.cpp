@@ -1,15 +1,15 @@
 #include "SvfEqBand.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
 void SvfEqBand::setup (double sampleRate, float frequencyHz, float q, Type newType)
 {
-    constexpr float twoPi = 6.2831855f;
-
     const auto fs = static_cast<float> (sampleRate);
     const auto period = 1.0f / fs;
-    const auto omega = std::min (maxFrequencyRatio * fs, frequencyHz) * twoPi;
+    const auto omega = std::min (maxFrequencyRatio * fs, frequencyHz) * juce::MathConstants<float>::twoPi;
 
     // The analogue prewarped frequency 2/T tan (wT/2), scaled back by T/2.
     g = std::tan (omega * period * 0.5f) * (2.0f / period) * period * 0.5f;
@@ -27,10 +27,4 @@ void SvfEqBand::reset() noexcept
 {
     s1 = 0.0f;
     s2 = 0.0f;
-}
-
-float SvfEqBand::decibelsToGain (float gainDb) noexcept
-{
-    constexpr float ln10Over20 = 0.115129255f;
-    return std::exp (gainDb * ln10Over20);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecibelGain.h"
 #include "FloatLanes.h"
 
 /** One channel of a bell, low-shelf or high-shelf equaliser band: a trapezoidal
@@ -32,18 +33,11 @@ public:
         return step (x, s1, s2, gainLinear);
     }
 
-    /** The band's step with a linear gain that the owner converted itself, for owners that
-        share one conversion between several bands. */
-    float processSampleWithLinearGain (float x, float linearGain) noexcept { return step (x, s1, s2, linearGain); }
-
     /** The same band on both channels, stepped together with one vector lane per channel: the
         arithmetic of a processSample call per channel, with one gain conversion for both. It
         works on a copy of the two bands, so that a loop keeps their states in registers;
         store() writes them back. */
     class Pair;
-
-    /** expf (dB * ln (10) / 20), with the single-precision constant. */
-    static float decibelsToGain (float gainDb) noexcept;
 
 private:
     // Written as a negated equality so that a NaN on either side counts as a change.
@@ -52,7 +46,7 @@ private:
         if (! (gainDb == cachedGainDb))
         {
             cachedGainDb = gainDb;
-            gainLinear = decibelsToGain (gainDb);
+            gainLinear = DecibelGain::ofBand (gainDb);
         }
     }
 
@@ -115,11 +109,6 @@ public:
     {
         band.updateGain (gainDb);
         return band.step (x, s1, s2, band.gainLinear);
-    }
-
-    FloatLanes processWithLinearGain (FloatLanes x, float linearGain) noexcept
-    {
-        return band.step (x, s1, s2, linearGain);
     }
 
 private:

@@ -1,10 +1,10 @@
 #include "PluginProcessor.h"
 
+#include "../dsp/DecibelGain.h"
 #include "../dsp/FloatComparison.h"
 
 namespace
 {
-float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
 
 void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float target) noexcept
 {
@@ -126,19 +126,13 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     }
 
     setTargetUnlessNearlyEqual (inGainDb, read (raw.inGain));
-    setTargetUnlessNearlyEqual (cuerpoDb, read (raw.cuerpo));
-    setTargetUnlessNearlyEqual (focoDb, read (raw.foco));
-    setTargetUnlessNearlyEqual (brilloDb, read (raw.brillo));
-    setTargetUnlessNearlyEqual (maderaDb, read (raw.madera));
     setTargetUnlessNearlyEqual (outGainDb, read (raw.outGain));
 
     const auto inDb = inGainDb.skip (numSamples);
     const auto outDb = outGainDb.skip (numSamples);
-    const ChainSettings settings { cuerpoDb.skip (numSamples), maderaDb.skip (numSamples),   focoDb.skip (numSamples),
-                                   brilloDb.skip (numSamples), readChoice (raw.inputSource), readChoice (raw.hpfState),
-                                   readChoice (raw.lpfState) };
+    const auto settings = readChainSettings (numSamples);
 
-    const auto inGain = decibelsToLinear (inDb);
+    const auto inGain = DecibelGain::ofLevel (inDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
     lastInGain = inGain;
 
@@ -146,7 +140,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     processToneChain (buffer, numChannels, numSamples, settings);
 
-    const auto outGain = decibelsToLinear (outDb);
+    const auto outGain = DecibelGain::ofLevel (outDb);
     applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);
     lastOutGain = outGain;
 
@@ -156,6 +150,28 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     silenceIfBlownUp (buffer, numChannels, numSamples);
 
     outputFollower.process (buffer);
+}
+
+// The chain's parameters, each read once per sub-block; the tone controls advanced by their
+// smoothers to the sub-block's value.
+AmbrelAcousticAudioProcessor::ChainSettings AmbrelAcousticAudioProcessor::readChainSettings (int numSamples) noexcept
+{
+    setTargetUnlessNearlyEqual (cuerpoDb, read (raw.cuerpo));
+    setTargetUnlessNearlyEqual (focoDb, read (raw.foco));
+    setTargetUnlessNearlyEqual (brilloDb, read (raw.brillo));
+    setTargetUnlessNearlyEqual (maderaDb, read (raw.madera));
+
+    ChainSettings settings;
+    settings.cuerpoDb = cuerpoDb.skip (numSamples);
+    settings.maderaDb = maderaDb.skip (numSamples);
+    settings.focoDb = focoDb.skip (numSamples);
+    settings.brilloDb = brilloDb.skip (numSamples);
+    settings.inputChoice = readChoice (raw.inputSource);
+    settings.hpfChoice = readChoice (raw.hpfState);
+    settings.lpfChoice = readChoice (raw.lpfState);
+    settings.compressorAmount = read (raw.compresor);
+    settings.compressorFirst = static_cast<int> (read (raw.compRouting)) == 0;
+    return settings;
 }
 
 void AmbrelAcousticAudioProcessor::writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels,

@@ -1,8 +1,10 @@
 #include "BrilloShelf.h"
 
+#include "../dsp/DecibelGain.h"
+
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
 {
@@ -21,11 +23,9 @@ void BrilloShelf::clearState() noexcept
 
 BrilloShelf::Coefficients BrilloShelf::design (float gainDb) const noexcept
 {
-    constexpr auto twoPi = 6.2831855f;
-
-    const auto linearGain = std::pow (10.0f, gainDb / 20.0f);
+    const auto linearGain = DecibelGain::ofShelf (gainDb);
     const auto a = std::sqrt (std::max (1.0e-15f, linearGain));
-    const auto omega = twoPi * std::max (2.0f, frequency) / static_cast<float> (sampleRate);
+    const auto omega = juce::MathConstants<float>::twoPi * std::max (2.0f, frequency) / static_cast<float> (sampleRate);
     const auto cosOmega = std::cos (omega);
     const auto beta = std::sqrt (a) * std::sin (omega) / q;
 

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "../dsp/DecibelGain.h"
 #include "../editor/PluginEditor.h"
 #include "LineVoicings.h"
 #include "ParameterIds.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-float decibelsToLinear (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
 
 /** "VC2!", the framework's marker of a binary XML state. */
 constexpr juce::uint32 stateMagicNumber = 0x21324356;
@@ -107,8 +107,8 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     }
 
     prepareToneStage (fs);
-    lastInGain = decibelsToLinear (read (raw.inGain));
-    lastOutGain = decibelsToLinear (read (raw.outGain));
+    lastInGain = DecibelGain::ofLevel (read (raw.inGain));
+    lastOutGain = DecibelGain::ofLevel (read (raw.outGain));
 
     compressor.prepare (fs, numChannels, maxBlockSize);
 
@@ -174,8 +174,8 @@ void AmbrelAcousticAudioProcessor::snapDecibelSmoothers() noexcept
 void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
 {
     snapDecibelSmoothers();
-    lastInGain = decibelsToLinear (read (raw.inGain));
-    lastOutGain = decibelsToLinear (read (raw.outGain));
+    lastInGain = DecibelGain::ofLevel (read (raw.inGain));
+    lastOutGain = DecibelGain::ofLevel (read (raw.outGain));
     snapToneChain();
 }
 

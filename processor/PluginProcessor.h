@@ -93,11 +93,14 @@ private:
         std::atomic<float>* compRouting = nullptr;
     };
 
-    /** Sub-block values that the tone and saturation chain takes from the frame. */
+    /** Every value the tone and saturation chain takes for a sub-block, read once by the frame:
+        the chain itself reads no parameter. */
     struct ChainSettings
     {
         float cuerpoDb, maderaDb, focoDb, brilloDb;
         int inputChoice, hpfChoice, lpfChoice;
+        float compressorAmount;
+        bool compressorFirst;
     };
 
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -115,6 +118,7 @@ private:
     void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void snapDecibelSmoothers() noexcept;
+    ChainSettings readChainSettings (int numSamples) noexcept;
     static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float startGain,
                                      float endGain) noexcept;
 

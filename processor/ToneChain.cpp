@@ -1,14 +1,32 @@
-#include "PluginProcessor.h"
 #include "../dsp/FloatLanes.h"
+#include "PluginProcessor.h"
 #include "Saturator.h"
 
 namespace
 {
 constexpr float idleThresholdDb = 0.001f;
 
-bool isIdle (float previousDb, float newDb) noexcept
+/** Whether a tone control's filters run in this sub-block: not while both its previous and its
+    new value are at 0 dB. The sub-block that comes to rest clears the filters' states, once, so
+    that the control starts from silence when it is raised again. */
+template <typename ClearFilters>
+bool toneControlRuns (bool& active, float previousDb, float newDb, ClearFilters&& clearFilters) noexcept
 {
-    return std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
+    const auto idle = std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
+
+    if (! idle)
+    {
+        active = true;
+        return true;
+    }
+
+    if (active)
+    {
+        clearFilters();
+        active = false;
+    }
+
+    return false;
 }
 
 /** A per-sample ramp from the value reached at the end of the previous sub-block to the new
@@ -16,9 +34,9 @@ bool isIdle (float previousDb, float newDb) noexcept
 class DecibelRamp
 {
 public:
-    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept
-        : previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
-          last (numSamples - 1)
+    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept :
+        previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
+        last (numSamples - 1)
     {
     }
 
@@ -94,11 +112,11 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
     prevBrilloDb = read (raw.brillo);
     prevFocoTrimDb = focoTrimDb (prevFocoDb);
     prevBrilloTrimDb = brilloTrimDb (prevBrilloDb);
-    brilloShelf.coefficients = brilloShelf.design (prevBrilloDb);
+    brilloShelf.snapTo (prevBrilloDb);
 
-    const std::pair<SelectorFade*, const std::atomic<float>*> selectors[] {
-        { &inputSelector, raw.inputSource }, { &hpfSelector, raw.hpfState }, { &lpfSelector, raw.lpfState }
-    };
+    const std::pair<SelectorFade*, const std::atomic<float>*> selectors[] { { &inputSelector, raw.inputSource },
+                                                                            { &hpfSelector, raw.hpfState },
+                                                                            { &lpfSelector, raw.lpfState } };
 
     for (auto [fade, parameter] : selectors)
     {
@@ -108,15 +126,15 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
 }
 
 //==============================================================================
-void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                     int numSamples, const ChainSettings& settings) noexcept
+void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                     const ChainSettings& settings) noexcept
 {
     inputSelector.process (
         settings.inputChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runInputVoicing (choice, target, numChannels, numSamples);
-        },
-        [this] (int choice) {
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runInputVoicing (choice, target, numChannels, numSamples); },
+        [this] (int choice)
+        {
             if (choice == 1)
                 line1Chain.reset();
             else if (choice == 2)
@@ -125,30 +143,27 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
 
     hpfSelector.process (
         settings.hpfChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runFilterStage (hpfBank[choice], target, numChannels, numSamples);
-        },
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runFilterStage (hpfBank[choice], target, numChannels, numSamples); },
         [this] (int choice) { hpfBank[choice].reset(); });
 
     lpfSelector.process (
         settings.lpfChoice, buffer, scratch, numChannels, numSamples,
-        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target) {
-            runFilterStage (lpfBank[choice], target, numChannels, numSamples);
-        },
+        [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
+        { runFilterStage (lpfBank[choice], target, numChannels, numSamples); },
         [this] (int choice) { lpfBank[choice].reset(); });
 
     saturate (buffer, numChannels, numSamples);
 
-    const auto compressorFirst = static_cast<int> (read (raw.compRouting)) == 0;
-    if (compressorFirst)
-        compressor.processBlock (buffer, read (raw.compresor));
+    if (settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 
     runCuerpo (buffer, numChannels, numSamples, settings.cuerpoDb);
     runMadera (buffer, numChannels, numSamples, settings.maderaDb);
     runFocoAndBrillo (buffer, numChannels, numSamples, settings.focoDb, settings.brilloDb);
 
-    if (! compressorFirst)
-        compressor.processBlock (buffer, read (raw.compresor));
+    if (! settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 }
 
 void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels,
@@ -198,17 +213,8 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                               float cuerpoDbNow) noexcept
 {
-    if (isIdle (prevCuerpoDb, cuerpoDbNow))
-    {
-        if (cuerpoActive)
-        {
-            resetPair (cuerpoBands);
-            cuerpoActive = false;
-        }
+    if (! toneControlRuns (cuerpoActive, prevCuerpoDb, cuerpoDbNow, [this] { resetPair (cuerpoBands); }))
         return;
-    }
-
-    cuerpoActive = true;
 
     const DecibelRamp gain (prevCuerpoDb, cuerpoDbNow, numSamples);
     SvfEqBand::Pair bands (cuerpoBands);
@@ -223,22 +229,21 @@ void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, 
 void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                               float maderaDbNow) noexcept
 {
-    if (isIdle (prevMaderaDb, maderaDbNow))
+    const auto clearMadera = [this]
     {
-        if (maderaActive)
-        {
-            resetPair (maderaBands);
-            resetPair (maderaLowTrimBands);
-            resetPair (maderaHighTrimBands);
-            for (auto& filter : maderaSidechain)
-                filter.reset();
-            maderaActive = false;
-        }
+        resetPair (maderaBands);
+        resetPair (maderaLowTrimBands);
+        resetPair (maderaHighTrimBands);
+        for (auto& filter : maderaSidechain)
+            filter.reset();
+    };
+
+    if (! toneControlRuns (maderaActive, prevMaderaDb, maderaDbNow, clearMadera))
+    {
         prevMaderaDb = maderaDbNow;
         return;
     }
 
-    maderaActive = true;
     const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
@@ -278,36 +283,28 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     prevMaderaDb = maderaDbNow;
 }
 
-void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                     int numSamples, float focoDbNow, float brilloDbNow) noexcept
+void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                     float focoDbNow, float brilloDbNow) noexcept
 {
-    const auto newShelf = brilloShelf.design (brilloDbNow);
     const auto focoTrimNow = focoTrimDb (focoDbNow);
     const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
 
-    const auto focoOn = ! isIdle (prevFocoDb, focoDbNow);
-    if (! focoOn && focoActive)
+    const auto clearFoco = [this]
     {
         resetPair (focoBands);
         resetPair (focoTrimBands);
-        focoActive = false;
-    }
-    else if (focoOn)
-    {
-        focoActive = true;
-    }
-
-    const auto brilloOn = ! isIdle (prevBrilloDb, brilloDbNow);
-    if (! brilloOn && brilloActive)
+    };
+    const auto clearBrillo = [this]
     {
         brilloShelf.clearState();
         resetPair (brilloTrimBands);
-        brilloActive = false;
-    }
-    else if (brilloOn)
-    {
-        brilloActive = true;
-    }
+    };
+
+    const auto focoOn = toneControlRuns (focoActive, prevFocoDb, focoDbNow, clearFoco);
+    const auto brilloOn = toneControlRuns (brilloActive, prevBrilloDb, brilloDbNow, clearBrillo);
+
+    BrilloShelf::Pair shelf (brilloShelf);
+    shelf.glideTo (brilloShelf.design (brilloDbNow), numSamples);
 
     if (focoOn || brilloOn)
     {
@@ -315,20 +312,8 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
         const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
         const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
 
-        // The shelf glides from the last sub-block's design to the new one, the same for both channels.
-        const auto steps = static_cast<float> (numSamples);
-        const auto& from = brilloShelf.coefficients;
-        const BrilloShelf::Coefficients step { (newShelf.b0 - from.b0) / steps, (newShelf.b1 - from.b1) / steps,
-                                               (newShelf.b2 - from.b2) / steps, (newShelf.a1 - from.a1) / steps,
-                                               (newShelf.a2 - from.a2) / steps };
-
-        // Frame by frame, both channels in the lanes of one register, on local copies of the
-        // filters: the compiler can then keep their states in registers, as the buffer's stores
-        // cannot touch them.
+        // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
         SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
-        FloatLanes z1 { brilloShelf.z1[0], brilloShelf.z1[1], 0.0f, 0.0f };
-        FloatLanes z2 { brilloShelf.z2[0], brilloShelf.z2[1], 0.0f, 0.0f };
-        auto c = from;
         auto* const* channels = buffer.getArrayOfWritePointers();
 
         for (int i = 0; i < numSamples; ++i)
@@ -342,33 +327,18 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
             }
 
             if (brilloOn)
-            {
-                const auto out = c.b0 * y + z1;
-                z1 = c.b1 * y - c.a1 * out + z2;
-                z2 = c.b2 * y - c.a2 * out;
-                y = brilloTrimBand.process (out, brilloTrim.at (i));
-            }
+                y = brilloTrimBand.process (shelf.process (y), brilloTrim.at (i));
 
             storeFrame (y, channels, numChannels, i);
-
-            c.b0 += step.b0;
-            c.b1 += step.b1;
-            c.b2 += step.b2;
-            c.a1 += step.a1;
-            c.a2 += step.a2;
         }
 
         focoBand.store (focoBands, numChannels);
         focoTrimBand.store (focoTrimBands, numChannels);
         brilloTrimBand.store (brilloTrimBands, numChannels);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            brilloShelf.z1[ch] = z1[static_cast<unsigned> (ch)];
-            brilloShelf.z2[ch] = z2[static_cast<unsigned> (ch)];
-        }
     }
 
-    brilloShelf.coefficients = newShelf;
+    // The shelf's design for this value is where the next sub-block starts, whether or not it ran.
+    shelf.store (brilloShelf, numChannels);
     prevFocoDb = focoDbNow;
     prevFocoTrimDb = focoTrimNow;
     prevBrilloTrimDb = brilloTrimNow;

@@ -20,7 +20,8 @@ std::vector<float> mixOfSines (int numSamples, const std::vector<double>& freque
     std::vector<float> mix (static_cast<size_t> (numSamples), 0.0f);
     for (size_t k = 0; k < frequencies.size(); ++k)
     {
-        const auto partial = test_signals::sine (frequencies[k], rate, numSamples, amplitude, 0.7 * static_cast<double> (k));
+        const auto partial =
+            test_signals::sine (frequencies[k], rate, numSamples, amplitude, 0.7 * static_cast<double> (k));
         for (size_t i = 0; i < mix.size(); ++i)
             mix[i] += partial[i];
     }
@@ -93,7 +94,8 @@ juce::AudioBuffer<float> applyReference (const juce::AudioBuffer<float>& input, 
                     y = shelf->process (y);
                 y = bands[b].processSample (y, bells[b].gainDb);
             }
-            if (shelf && std::none_of (bells.begin(), bells.end(), [] (const Bell& b) { return b.frequencyHz == 6600.0f; }))
+            if (shelf
+                && std::none_of (bells.begin(), bells.end(), [] (const Bell& b) { return b.frequencyHz == 6600.0f; }))
                 y = shelf->process (y);
             samples[i] = y;
         }
@@ -166,14 +168,17 @@ TEST (ToneChain, CuerpoMovedInOneStepSettlesToExactlySixDbAt120Hz)
     const auto flat = render (*reference, input, blockSize);
 
     auto processor = makePreparedProcessor (rate, blockSize, 2, { { "COMP_ROUTING", 0.0f } });
-    const auto boosted = render (*processor, input, blockSize, [&] (int start) {
-        if (start == 4096)
-            setParameter (*processor, "CUERPO", 6.0f);
-    });
+    const auto boosted = render (*processor, input, blockSize,
+                                 [&] (int start)
+                                 {
+                                     if (start == 4096)
+                                         setParameter (*processor, "CUERPO", 6.0f);
+                                 });
 
     const auto* a = boosted.getReadPointer (0, 24000);
     const auto* b = flat.getReadPointer (0, 24000);
-    const auto ratio = test_signals::amplitudeAt (a, 24000, 120.0, rate) / test_signals::amplitudeAt (b, 24000, 120.0, rate);
+    const auto ratio =
+        test_signals::amplitudeAt (a, 24000, 120.0, rate) / test_signals::amplitudeAt (b, 24000, 120.0, rate);
     EXPECT_NEAR (test_signals::toDb (ratio), 6.0, 0.01);
 }
 
@@ -184,14 +189,17 @@ TEST (ToneChain, MaderaBoostIsHeldBackByItsDynamicBandUntilTheThresholdCatchesUp
     const auto without = renderToneLast (input, {});
     const auto with = renderToneLast (input, { { "MADERA", 12.0f } });
 
-    const auto gainDbAt = [&] (const juce::AudioBuffer<float>& output, int start) {
+    const auto gainDbAt = [&] (const juce::AudioBuffer<float>& output, int start)
+    {
         return test_signals::toDb (test_signals::amplitudeAt (output.getReadPointer (0, start), 4800, 400.0, rate)
                                    / test_signals::amplitudeAt (without.getReadPointer (0, start), 4800, 400.0, rate));
     };
 
     // The bell at 400 Hz with the trims, at a given bell gain, as the design's bands would give.
-    const auto referenceDb = [&] (float bellDb) {
-        const auto reference = applyReference (without, { { 400.0f, 0.92f, bellDb }, { 150.0f, 0.92f, -3.5f }, { 990.0f, 0.92f, -3.5f } }, {});
+    const auto referenceDb = [&] (float bellDb)
+    {
+        const auto reference = applyReference (
+            without, { { 400.0f, 0.92f, bellDb }, { 150.0f, 0.92f, -3.5f }, { 990.0f, 0.92f, -3.5f } }, {});
         return gainDbAt (reference, 48000 * (seconds - 1));
     };
 
@@ -233,10 +241,48 @@ TEST (ToneChain, CompressorRunsOncePerSubBlockWhereverItIsRouted)
 
     auto switching = makePreparedProcessor (rate, blockSize, 2, squeezed);
     int block = 0;
-    const auto output = render (*switching, input, blockSize, [&] (int) {
-        setParameter (*switching, "COMP_ROUTING", (block++ % 2 == 0) ? 0.0f : 1.0f);
-    });
+    const auto output =
+        render (*switching, input, blockSize,
+                [&] (int) { setParameter (*switching, "COMP_ROUTING", (block++ % 2 == 0) ? 0.0f : 1.0f); });
 
     EXPECT_EQ (largestDifference (output, expected), 0.0f);
     EXPECT_LT (switching->compressor.gainReductionDb.load(), -1.0f);
+}
+
+TEST (ToneChain, AControlBroughtBackToZeroStartsAgainFromSilence)
+{
+    // A control that rests at 0 dB stops its filters; raised again, it must start from cleared
+    // states, exactly as one that was never raised, and not from the states it stopped with. The
+    // compressor runs before the tone stage, so it hears the same in both renders. (MADERA's
+    // dynamic band keeps its state on purpose, so MADERA is not in the table.)
+    const auto input = multichannel (mixOfSines (32 * blockSize, { 110.0, 330.0, 4100.0, 9500.0 }, 0.3f), 2);
+    const auto stopAt = 8 * blockSize, raiseAt = 24 * blockSize;
+
+    for (const auto* control : { "CUERPO", "FOCO", "BRILLO" })
+    {
+        auto broughtBack = makePreparedProcessor (rate, blockSize, 2, { { "COMP_ROUTING", 0.0f }, { control, 6.0f } });
+        const auto output = render (*broughtBack, input, blockSize,
+                                    [&] (int start)
+                                    {
+                                        if (start == stopAt)
+                                            setParameter (*broughtBack, control, 0.0f);
+                                        else if (start == raiseAt)
+                                            setParameter (*broughtBack, control, 6.0f);
+                                    });
+
+        auto neverRaised = makePreparedProcessor (rate, blockSize, 2, { { "COMP_ROUTING", 0.0f } });
+        const auto expected = render (*neverRaised, input, blockSize,
+                                      [&] (int start)
+                                      {
+                                          if (start == raiseAt)
+                                              setParameter (*neverRaised, control, 6.0f);
+                                      });
+
+        auto differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = raiseAt; i < input.getNumSamples(); ++i)
+                differing += output.getSample (ch, i) == expected.getSample (ch, i) ? 0 : 1;
+
+        EXPECT_EQ (differing, 0) << control;
+    }
 }
