@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
 #include <vector>
@@ -23,6 +24,16 @@ inline std::vector<float> programme (int numSamples = blockSize)
                                 + 0.05 * std::sin (2.0 * M_PI * 3121.0 * t));
     }
     return samples;
+}
+
+/** The programme on the left and inverted on the right, as the JUCE-class benchmarks feed it. */
+inline void fillStereo (juce::AudioBuffer<float>& buffer, const std::vector<float>& programme)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        buffer.setSample (0, i, programme[(size_t) i]);
+        buffer.setSample (1, i, -programme[(size_t) i]);
+    }
 }
 
 /** Reports "per_sample": time per sample per channel. */

@@ -7,13 +7,8 @@ namespace
 // alone. The argument is the number of 2x stages (1: 2x for the compressor, 2: 4x for the saturator).
 juce::AudioBuffer<float> stereoProgramme()
 {
-    const auto input = bench_signals::programme();
     juce::AudioBuffer<float> buffer (2, bench_signals::blockSize);
-    for (int i = 0; i < bench_signals::blockSize; ++i)
-    {
-        buffer.setSample (0, i, input[(size_t) i]);
-        buffer.setSample (1, i, -input[(size_t) i]);
-    }
+    bench_signals::fillStereo (buffer, bench_signals::programme());
     return buffer;
 }
 

@@ -45,11 +45,7 @@ void tptBandPassJuce (benchmark::State& state)
 
     for (auto _ : state)
     {
-        for (int i = 0; i < bench_signals::blockSize; ++i)
-        {
-            buffer.setSample (0, i, input[(size_t) i]);
-            buffer.setSample (1, i, -input[(size_t) i]);
-        }
+        bench_signals::fillStereo (buffer, input);
         juce::dsp::AudioBlock<float> block (buffer);
         filter.process (juce::dsp::ProcessContextReplacing<float> (block));
 
