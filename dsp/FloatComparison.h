@@ -19,5 +19,5 @@ inline bool nearlyEqual (float a, float b) noexcept
     const auto largest = std::abs (a) > std::abs (b) ? std::abs (a) : std::abs (b);
 
     return difference <= std::numeric_limits<float>::min()
-        || difference <= std::numeric_limits<float>::epsilon() * largest;
+           || difference <= std::numeric_limits<float>::epsilon() * largest;
 }

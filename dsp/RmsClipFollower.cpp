@@ -25,8 +25,7 @@ void RmsClipFollower::process (const juce::AudioBuffer<float>& buffer) noexcept
     if (numChannels <= 0 || numSamples <= 0)
         return;
 
-    const float* channels[2] { buffer.getReadPointer (0),
-                               buffer.getReadPointer (numChannels > 1 ? 1 : 0) };
+    const float* channels[2] { buffer.getReadPointer (0), buffer.getReadPointer (numChannels > 1 ? 1 : 0) };
     const auto channelCount = static_cast<float> (numChannels);
 
     for (int i = 0; i < numSamples; ++i)
@@ -56,7 +55,6 @@ void RmsClipFollower::process (const juce::AudioBuffer<float>& buffer) noexcept
         meanSquare = 0.0f;
 
     const auto rms = std::sqrt (juce::jmax (0.0f, meanSquare));
-    levelDb.store (rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), floorDb) : floorDb,
-                   std::memory_order_relaxed);
+    levelDb.store (rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), floorDb) : floorDb, std::memory_order_relaxed);
     clip.store (holdCounter > 0, std::memory_order_relaxed);
 }

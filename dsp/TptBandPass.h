@@ -39,8 +39,8 @@ class TptBandPass::Pair
 {
 public:
     explicit Pair (const TptBandPass (&filters)[2]) noexcept :
-        filter (filters[0]), s1 { filters[0].s1, filters[1].s1, 0.0f, 0.0f },
-        s2 { filters[0].s2, filters[1].s2, 0.0f, 0.0f }
+        filter (filters[0]), s1 { filters[0].s1, filters[1].s1, 0.0f, 0.0f }, s2 { filters[0].s2, filters[1].s2, 0.0f,
+                                                                                   0.0f }
     {
     }
 

@@ -17,6 +17,6 @@ inline constexpr auto compresor = "COMPRESOR";
 inline constexpr auto compRouting = "COMP_ROUTING";
 
 /** Host order. */
-inline constexpr const char* all[] { bypass, inGain, outGain, inputSource, hpfState, lpfState,
-                                     cuerpo, madera, foco, brillo, compresor, compRouting };
+inline constexpr const char* all[] { bypass, inGain, outGain, inputSource, hpfState,  lpfState,
+                                     cuerpo, madera, foco,    brillo,      compresor, compRouting };
 } // namespace ParameterIds

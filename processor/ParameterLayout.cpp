@@ -11,8 +11,7 @@ std::unique_ptr<juce::AudioParameterFloat> decibelParameter (const char* id, con
 {
     return std::make_unique<juce::AudioParameterFloat> (idFor (id), name,
                                                         juce::NormalisableRange<float> (-limit, limit, 0.1f, 1.0f),
-                                                        0.0f,
-                                                        juce::AudioParameterFloatAttributes().withLabel ("dB"));
+                                                        0.0f, juce::AudioParameterFloatAttributes().withLabel ("dB"));
 }
 
 std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const char* id, const char* name,
@@ -32,17 +31,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout AmbrelAcousticAudioProcessor
     layout.add (decibelParameter (id::inGain, "In Gain", 24.0f));
     layout.add (decibelParameter (id::outGain, "Out Gain", 24.0f));
     layout.add (choiceParameter (id::inputSource, "Input Source", { "MIC", "LINE 1", "LINE 2" }, 0));
-    layout.add (choiceParameter (id::hpfState, "HPF",
-                                 { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" }, 2));
-    layout.add (choiceParameter (id::lpfState, "LPF",
-                                 { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" }, 2));
+    layout.add (
+        choiceParameter (id::hpfState, "HPF", { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" }, 2));
+    layout.add (
+        choiceParameter (id::lpfState, "LPF", { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" }, 2));
     layout.add (decibelParameter (id::cuerpo, "Cuerpo", 12.0f));
     layout.add (decibelParameter (id::madera, "Madera", 12.0f));
     layout.add (decibelParameter (id::foco, "Foco", 12.0f));
     layout.add (decibelParameter (id::brillo, "Brillo", 15.0f));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (idFor (id::compresor), "Compresor",
-                                                             juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f),
-                                                             0.0f));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        idFor (id::compresor), "Compresor", juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f), 0.0f));
     layout.add (choiceParameter (id::compRouting, "Comp Routing", { "Pre", "Post" }, 1));
 
     return layout;

@@ -13,7 +13,7 @@ bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c 
 bool isNameCharacter (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == '.' || c == ':';
+           || c == '.' || c == ':';
 }
 
 /** Reads one tag, from its '<' to past its '>', in the strict form the plug-in writes:
@@ -21,8 +21,8 @@ bool isNameCharacter (char c) noexcept
 class TagReader
 {
 public:
-    TagReader (const char* textToRead, size_t length, size_t start) noexcept
-        : text (textToRead), numBytes (length), position (start + 1)
+    TagReader (const char* textToRead, size_t length, size_t start) noexcept :
+        text (textToRead), numBytes (length), position (start + 1)
     {
     }
 
@@ -136,7 +136,8 @@ bool isSafeToParse (const char* text, size_t numBytes) noexcept
         if (numBytes < 6 || std::memcmp (text, "<?xml", 5) != 0 || ! isSpace (text[5]))
             return false;
 
-        for (position = 6; position + 1 < numBytes && ! (text[position] == '?' && text[position + 1] == '>'); ++position)
+        for (position = 6; position + 1 < numBytes && ! (text[position] == '?' && text[position + 1] == '>');
+             ++position)
             if (text[position] == '<' || text[position] == '>')
                 return false;
 

@@ -82,15 +82,16 @@ void processPlugin (benchmark::State& state, bool moving)
         {
             if (moving)
                 moveEveryControl (processor, block++);
-            juce::AudioBuffer<float> view (work.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, numSamples - start));
+            juce::AudioBuffer<float> view (work.getArrayOfWritePointers(), 2, start,
+                                           juce::jmin (blockSize, numSamples - start));
             processor.processBlock (view, midi);
         }
         benchmark::DoNotOptimize (work.getReadPointer (0));
     }
 
     state.counters["realtime_x"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ns_per_frame"] = benchmark::Counter (numSamples * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate
-                                                                                   | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter (
+        numSamples * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void AllStagesActive (benchmark::State& state) { processPlugin (state, false); }

@@ -37,13 +37,15 @@ int bypassFadeLength (AmbrelAcousticAudioProcessor& processor, int blockSize)
 
     const auto input = test_signals::sine (997.0, 44100.0, 4000, 0.5f);
     int switchedAt = -1;
-    auto output = test_support::render (processor, test_support::multichannel (input, 2), blockSize, [&] (int start) {
-        if (start >= 1000 && switchedAt < 0)
-        {
-            switchedAt = start;
-            setParameter (processor, "BYPASS", 1.0f);
-        }
-    });
+    auto output = test_support::render (processor, test_support::multichannel (input, 2), blockSize,
+                                        [&] (int start)
+                                        {
+                                            if (start >= 1000 && switchedAt < 0)
+                                            {
+                                                switchedAt = start;
+                                                setParameter (processor, "BYPASS", 1.0f);
+                                            }
+                                        });
 
     const auto delay = processor.getDryDelaySamples();
     int lastDifferent = switchedAt - 1;
@@ -93,10 +95,10 @@ TEST (Lifecycle, AcceptsOnlyMatchingMonoOrStereoLayouts)
     EXPECT_TRUE (processor.checkBusesLayoutSupported (layoutOf (stereo, stereo)));
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (mono, stereo)));
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (stereo, mono)));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::create5point1(),
-                                                                juce::AudioChannelSet::create5point1())));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::quadraphonic(),
-                                                                juce::AudioChannelSet::quadraphonic())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (
+        layoutOf (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (
+        layoutOf (juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic())));
 
     juce::AudioProcessor::BusesLayout withoutInput;
     withoutInput.outputBuses.add (stereo);
@@ -116,7 +118,8 @@ TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
 
 TEST (Lifecycle, BypassFadeLengthFollowsTheRate)
 {
-    for (const auto& [rate, expectedLength] : std::vector<std::pair<double, int>> { { 44100.0, 661 }, { 48000.0, 720 }, { 96000.0, 1440 } })
+    for (const auto& [rate, expectedLength] :
+         std::vector<std::pair<double, int>> { { 44100.0, 661 }, { 48000.0, 720 }, { 96000.0, 1440 } })
     {
         auto processor = makePreparedProcessor (rate, 64);
         EXPECT_EQ (bypassFadeLength (*processor, 64), expectedLength) << rate;

@@ -8,7 +8,12 @@ struct ExpectedParameter
 {
     const char* id;
     const char* name;
-    enum Kind { boolean, decimal, choice } kind;
+    enum Kind
+    {
+        boolean,
+        decimal,
+        choice
+    } kind;
     float minimum, maximum, step, defaultValue;
     const char* label;
     std::vector<juce::String> choices;
@@ -18,10 +23,32 @@ const std::vector<ExpectedParameter> expectedParameters {
     { "BYPASS", "Bypass", ExpectedParameter::boolean, 0.0f, 1.0f, 1.0f, 0.0f, "", {} },
     { "IN_GAIN", "In Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
     { "OUT_GAIN", "Out Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
-    { "INPUT_SOURCE", "Input Source", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 0.0f, "", { "MIC", "LINE 1", "LINE 2" } },
-    { "HPF_STATE", "HPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "",
+    { "INPUT_SOURCE",
+      "Input Source",
+      ExpectedParameter::choice,
+      0.0f,
+      2.0f,
+      1.0f,
+      0.0f,
+      "",
+      { "MIC", "LINE 1", "LINE 2" } },
+    { "HPF_STATE",
+      "HPF",
+      ExpectedParameter::choice,
+      0.0f,
+      2.0f,
+      1.0f,
+      2.0f,
+      "",
       { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" } },
-    { "LPF_STATE", "LPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "",
+    { "LPF_STATE",
+      "LPF",
+      ExpectedParameter::choice,
+      0.0f,
+      2.0f,
+      1.0f,
+      2.0f,
+      "",
       { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" } },
     { "CUERPO", "Cuerpo", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
     { "MADERA", "Madera", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
@@ -129,13 +156,15 @@ TEST_F (Parameters, NormalisedMidpointsAndChoicePositions)
     EXPECT_NEAR (parameter ("COMPRESOR").convertFrom0to1 (0.5f), 0.5f, 1.0e-6f);
 
     for (const auto* id : { "INPUT_SOURCE", "HPF_STATE", "LPF_STATE" })
-        for (const auto& [index, normalised] : std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { 1.0f, 0.5f }, { 2.0f, 1.0f } })
+        for (const auto& [index, normalised] :
+             std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { 1.0f, 0.5f }, { 2.0f, 1.0f } })
             EXPECT_FLOAT_EQ (parameter (id).convertTo0to1 (index), normalised) << id;
 }
 
 TEST_F (Parameters, TextInputParsesBackToValues)
 {
-    EXPECT_NEAR (parameter ("OUT_GAIN").convertFrom0to1 (parameter ("OUT_GAIN").getValueForText ("-6.5")), -6.5f, 1.0e-5f);
+    EXPECT_NEAR (parameter ("OUT_GAIN").convertFrom0to1 (parameter ("OUT_GAIN").getValueForText ("-6.5")), -6.5f,
+                 1.0e-5f);
     EXPECT_FLOAT_EQ (parameter ("LPF_STATE").getValueForText ("12 kHz (18 dB/oct)"), 0.5f);
     EXPECT_FLOAT_EQ (parameter ("BYPASS").getValueForText ("On"), 1.0f);
 }

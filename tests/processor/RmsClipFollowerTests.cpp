@@ -66,7 +66,8 @@ TEST_F (Follower, FullScaleHoldsTheClipFlagFor72000SamplesAt48kHz)
 
 TEST_F (Follower, ClipNeedsFullScale)
 {
-    for (const auto& [value, clips] : std::vector<std::pair<float, bool>> { { 1.0f, true }, { -1.0f, true }, { 0.9999f, false } })
+    for (const auto& [value, clips] :
+         std::vector<std::pair<float, bool>> { { 1.0f, true }, { -1.0f, true }, { 0.9999f, false } })
     {
         follower.prepare (48000.0);
         auto block = constant (2, 64, 0.0f);

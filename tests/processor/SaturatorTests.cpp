@@ -7,8 +7,9 @@
 
 TEST (Saturator, ShapesConstantsAsymmetrically)
 {
-    const std::pair<float, float> cases[] { { 1.0f, 0.818f }, { -1.0f, -0.780f }, { 10.0f, 1.000f }, { -10.0f, -0.931f },
-                                            { 0.0f, 0.0f } };
+    const std::pair<float, float> cases[] {
+        { 1.0f, 0.818f }, { -1.0f, -0.780f }, { 10.0f, 1.000f }, { -10.0f, -0.931f }, { 0.0f, 0.0f }
+    };
     for (const auto& [input, expected] : cases)
         EXPECT_NEAR (Saturator::shape (input), expected, 0.0015f) << input;
 

@@ -24,7 +24,8 @@ protected:
         block.clear();
         fade.process (
             choice, block, scratch, 2, numSamples,
-            [] (int c, juce::AudioBuffer<float>& target) {
+            [] (int c, juce::AudioBuffer<float>& target)
+            {
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < target.getNumSamples(); ++i)
                         target.setSample (ch, i, levelOf (c));

@@ -126,7 +126,7 @@ TEST_F (VersionCheckerFixture, RetiringDuringAHangingConnectReturnsAtOnceAndTheT
     EXPECT_EQ (HolmvaneVersionChecker::getNumRetiredStillRunning(), 1);
 
     ASSERT_TRUE (hosting::pumpMessagesUntil ([] { return HolmvaneVersionChecker::getNumRetiredStillRunning() == 0; },
-                                                    HolmvaneVersionChecker::stopTimeoutMs + 2000));
+                                             HolmvaneVersionChecker::stopTimeoutMs + 2000));
     RecordProperty ("threadFinishedAfterMs", juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start));
     EXPECT_EQ (*callbacks, 0);
     EXPECT_FALSE (cacheFile().exists());

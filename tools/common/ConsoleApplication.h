@@ -30,7 +30,7 @@ public:
     template <typename Application>
     static int run (int argc, char* argv[])
     {
-        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new Application(); };
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return new Application(); };
         return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
     }
 };

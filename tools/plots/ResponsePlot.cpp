@@ -11,8 +11,8 @@ const juce::Colour gridLine { 0xff2c3036 };
 const juce::Colour labelText { 0xffa8adb4 };
 } // namespace
 
-ResponsePlot::ResponsePlot (juce::String chartTitle, float minDb, float maxDb)
-    : title (std::move (chartTitle)), minimumDb (minDb), maximumDb (maxDb)
+ResponsePlot::ResponsePlot (juce::String chartTitle, float minDb, float maxDb) :
+    title (std::move (chartTitle)), minimumDb (minDb), maximumDb (maxDb)
 {
 }
 
@@ -43,11 +43,12 @@ juce::Image ResponsePlot::draw (double sampleRate, int width, int height) const
     g.fillAll (background);
 
     const auto plot = juce::Rectangle<float> (70.0f, 50.0f, width - 100.0f, height - 100.0f);
-    const auto xFor = [&] (float hz) {
-        return plot.getX() + plot.getWidth() * std::log (hz / lowestHz) / std::log (highestHz / lowestHz);
-    };
-    const auto yFor = [&] (float db) {
-        return plot.getY() + plot.getHeight() * (maximumDb - juce::jlimit (minimumDb, maximumDb, db)) / (maximumDb - minimumDb);
+    const auto xFor = [&] (float hz)
+    { return plot.getX() + plot.getWidth() * std::log (hz / lowestHz) / std::log (highestHz / lowestHz); };
+    const auto yFor = [&] (float db)
+    {
+        return plot.getY()
+               + plot.getHeight() * (maximumDb - juce::jlimit (minimumDb, maximumDb, db)) / (maximumDb - minimumDb);
     };
 
     g.setFont (juce::Font (14.0f));
@@ -67,13 +68,14 @@ juce::Image ResponsePlot::draw (double sampleRate, int width, int height) const
         g.setColour (db == 0.0f ? labelText.withAlpha (0.6f) : gridLine);
         g.drawHorizontalLine (juce::roundToInt (yFor (db)), plot.getX(), plot.getRight());
         g.setColour (labelText);
-        g.drawText (juce::String (juce::roundToInt (db)) + " dB", juce::Rectangle<float> (4.0f, yFor (db) - 9.0f, 60.0f, 18.0f),
-                    juce::Justification::centredRight);
+        g.drawText (juce::String (juce::roundToInt (db)) + " dB",
+                    juce::Rectangle<float> (4.0f, yFor (db) - 9.0f, 60.0f, 18.0f), juce::Justification::centredRight);
     }
 
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (20.0f, juce::Font::bold));
-    g.drawText (title, juce::Rectangle<float> (plot.getX(), 12.0f, plot.getWidth(), 28.0f), juce::Justification::centredLeft);
+    g.drawText (title, juce::Rectangle<float> (plot.getX(), 12.0f, plot.getWidth(), 28.0f),
+                juce::Justification::centredLeft);
 
     // The legend sits low in the middle, where high-pass and low-pass curves leave room.
     const auto legendHeight = 22.0f * static_cast<float> (curves.size()) + 12.0f;
