@@ -19,37 +19,14 @@ struct ExpectedParameter
     std::vector<juce::String> choices;
 };
 
+// clang-format off
 const std::vector<ExpectedParameter> expectedParameters {
     { "BYPASS", "Bypass", ExpectedParameter::boolean, 0.0f, 1.0f, 1.0f, 0.0f, "", {} },
     { "IN_GAIN", "In Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
     { "OUT_GAIN", "Out Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
-    { "INPUT_SOURCE",
-      "Input Source",
-      ExpectedParameter::choice,
-      0.0f,
-      2.0f,
-      1.0f,
-      0.0f,
-      "",
-      { "MIC", "LINE 1", "LINE 2" } },
-    { "HPF_STATE",
-      "HPF",
-      ExpectedParameter::choice,
-      0.0f,
-      2.0f,
-      1.0f,
-      2.0f,
-      "",
-      { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" } },
-    { "LPF_STATE",
-      "LPF",
-      ExpectedParameter::choice,
-      0.0f,
-      2.0f,
-      1.0f,
-      2.0f,
-      "",
-      { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" } },
+    { "INPUT_SOURCE", "Input Source", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 0.0f, "", { "MIC", "LINE 1", "LINE 2" } },
+    { "HPF_STATE", "HPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "", { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" } },
+    { "LPF_STATE", "LPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "", { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" } },
     { "CUERPO", "Cuerpo", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
     { "MADERA", "Madera", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
     { "FOCO", "Foco", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
@@ -57,6 +34,7 @@ const std::vector<ExpectedParameter> expectedParameters {
     { "COMPRESOR", "Compresor", ExpectedParameter::decimal, 0.0f, 1.0f, 0.001f, 0.0f, "", {} },
     { "COMP_ROUTING", "Comp Routing", ExpectedParameter::choice, 0.0f, 1.0f, 1.0f, 1.0f, "", { "Pre", "Post" } },
 };
+// clang-format on
 
 class Parameters : public testing::Test
 {
