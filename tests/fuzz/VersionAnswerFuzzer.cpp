@@ -5,7 +5,7 @@
 #include "CheckerSession.h"
 #include "FuzzTarget.h"
 
-#include "../update/LoopbackHttpServer.h"
+#include "LoopbackHttpServer.h"
 
 #include <cstddef>
 #include <cstdint>
