@@ -22,8 +22,6 @@ const juce::Rectangle<int> inputMeterBounds { 67, 242, 270, 80 };
 const juce::Rectangle<int> outputMeterBounds { 869, 242, 270, 80 };
 const juce::Rectangle<int> grMeterBounds { 761, 322, 48, 138 };
 
-constexpr int panelWidth = 1200;
-constexpr int panelHeight = 900;
 constexpr int knobSize = 140;
 constexpr int timerIntervalMs = 33;
 

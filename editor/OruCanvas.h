@@ -28,6 +28,9 @@ class AmbrelAcousticAudioProcessor;
 class OruCanvas final : public juce::Component, public juce::Timer
 {
 public:
+    static constexpr int panelWidth = 1200;
+    static constexpr int panelHeight = 900;
+
     static const juce::Rectangle<int> tubeGlowRegion;
     static const juce::Rectangle<int> logoBounds;
     static const juce::Rectangle<int> inputSwitchBounds;

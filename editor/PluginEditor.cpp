@@ -6,10 +6,12 @@
 
 namespace
 {
-constexpr int panelWidth = 1200;
-constexpr int panelHeight = 900;
-constexpr int minWidth = 480, minHeight = 360;
-constexpr int maxWidth = 1600, maxHeight = 1200;
+constexpr int panelWidth = OruCanvas::panelWidth;
+constexpr int panelHeight = OruCanvas::panelHeight;
+constexpr int minWidth = AmbrelAcousticAudioProcessor::minEditorWidth;
+constexpr int maxWidth = AmbrelAcousticAudioProcessor::maxEditorWidth;
+// The window keeps the panel's 4:3 shape, so the height limits follow from the width limits.
+constexpr int minHeight = minWidth * 3 / 4, maxHeight = maxWidth * 3 / 4;
 constexpr double aspectRatio = 4.0 / 3.0;
 constexpr int tooltipDelayMs = 200;
 
