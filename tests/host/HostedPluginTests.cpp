@@ -16,7 +16,8 @@ class HostedPlugin : public testing::TestWithParam<PluginFormat>
 protected:
     std::unique_ptr<PluginUnderTest> open() { return openBuiltPlugin (loader, GetParam()); }
 
-    /** The plug-in's own parameters in its own order, those the host shows. */
+    /** The host's parameters for the plug-in's own, in the plug-in's order, found by their IDs;
+        any the host does not show are left out. */
     static std::vector<juce::AudioProcessorParameter*> ownParameters (const PluginUnderTest& plugin)
     {
         std::vector<juce::AudioProcessorParameter*> result;
