@@ -1,7 +1,6 @@
 // Every factory preset as a host finds it (the VST3 preset files, the LV2 bundle's presets) must
 // sound exactly as ambrel-render --preset with the same name.
-#include "MessagePump.h"
-#include "PluginLoader.h"
+#include "BuiltPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -79,29 +78,19 @@ protected:
         return result;
     }
 
-    /** The instance's output for the test input, with the latency taken off. */
-    static juce::AudioBuffer<float> played (juce::AudioPluginInstance& instance)
+    /** The plug-in's output for the test input from a fresh preparation, with the latency taken
+        off: the input runs on in silence to the end of the block that holds its last frame. */
+    static juce::AudioBuffer<float> played (hosting::PluginUnderTest& plugin)
     {
-        instance.prepareToPlay (sampleRate, blockSize);
+        const auto blocks = (numFrames + latency + blockSize - 1) / blockSize;
+        juce::AudioBuffer<float> padded (2, blocks * blockSize);
+        padded.clear();
         juce::AudioBuffer<float> result (2, numFrames);
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < numFrames + latency; start += blockSize)
-        {
-            block.clear();
-            for (int ch = 0; ch < 2; ++ch)
-                if (start < numFrames)
-                    block.copyFrom (ch, 0, input, ch, start, juce::jmin (blockSize, numFrames - start));
-            instance.processBlock (block, midi);
-
-            for (int i = 0; i < blockSize; ++i)
-                if (const auto frame = start + i - latency; frame >= 0 && frame < numFrames)
-                    for (int ch = 0; ch < 2; ++ch)
-                        result.setSample (ch, frame, block.getSample (ch, i));
-        }
-
-        instance.releaseResources();
+        for (int ch = 0; ch < 2; ++ch)
+            padded.copyFrom (ch, 0, input, ch, 0, numFrames);
+        const auto output = plugin.renderFresh (padded, sampleRate, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            result.copyFrom (ch, 0, output, ch, latency, numFrames);
         return result;
     }
 
@@ -113,19 +102,7 @@ protected:
                     << "channel " << ch << ", frame " << i;
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> load (PluginFormat format)
-    {
-        const auto vst3Bundle =
-            juce::File (AMBREL_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-        const hosting::PluginLocation location {
-            format, format == PluginFormat::vst3 ? vst3Bundle : juce::File (AMBREL_LV2_BINARY).getParentDirectory(),
-            AMBREL_LV2_URI
-        };
-        juce::String error;
-        auto instance = loader.load (location, sampleRate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
+    std::unique_ptr<hosting::PluginUnderTest> open (PluginFormat format) { return openBuiltPlugin (loader, format); }
 
     hosting::PluginLoader loader;
     static inline std::unique_ptr<juce::TemporaryFile> folder;
@@ -141,8 +118,8 @@ TEST_F (FactoryPresets, Vst3PresetFilesSoundAsTheRendererPresets)
     for (const auto& file : files)
     {
         SCOPED_TRACE (file.getFileName());
-        auto instance = load (PluginFormat::vst3);
-        ASSERT_NE (instance, nullptr);
+        auto plugin = open (PluginFormat::vst3);
+        ASSERT_NE (plugin, nullptr);
 
         juce::MemoryBlock presetData;
         ASSERT_TRUE (file.loadFileAsData (presetData));
@@ -153,20 +130,21 @@ TEST_F (FactoryPresets, Vst3PresetFilesSoundAsTheRendererPresets)
             bool loaded = false;
         } presetLoader;
         presetLoader.data = presetData;
-        instance->getExtensions (presetLoader);
+        plugin->instance().getExtensions (presetLoader);
         ASSERT_TRUE (presetLoader.loaded);
 
-        expectIdentical (played (*instance), rendered (file.getFileNameWithoutExtension()));
+        expectIdentical (played (*plugin), rendered (file.getFileNameWithoutExtension()));
     }
 }
 
 TEST_F (FactoryPresets, Lv2PresetsCarryTheSameNamesAndSoundAsTheRendererPresets)
 {
-    auto instance = load (PluginFormat::lv2);
-    ASSERT_NE (instance, nullptr);
+    auto plugin = open (PluginFormat::lv2);
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = plugin->instance();
     juce::StringArray lv2Names;
-    for (int program = 0; program < instance->getNumPrograms(); ++program)
-        lv2Names.add (instance->getProgramName (program));
+    for (int program = 0; program < instance.getNumPrograms(); ++program)
+        lv2Names.add (instance.getProgramName (program));
 
     for (const auto& file : vst3PresetFiles())
     {
@@ -175,7 +153,7 @@ TEST_F (FactoryPresets, Lv2PresetsCarryTheSameNamesAndSoundAsTheRendererPresets)
         const auto program = lv2Names.indexOf (name);
         ASSERT_GE (program, 0) << "the LV2 bundle has no preset named " << name;
 
-        instance->setCurrentProgram (program);
-        expectIdentical (played (*instance), rendered (name));
+        instance.setCurrentProgram (program);
+        expectIdentical (played (*plugin), rendered (name));
     }
 }

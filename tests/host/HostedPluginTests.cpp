@@ -1,5 +1,6 @@
+#include "BuiltPlugin.h"
+#include "ExpectedParameters.h"
 #include "MessagePump.h"
-#include "PluginLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,99 +9,33 @@
 namespace
 {
 using hosting::PluginFormat;
-
-hosting::PluginLocation locationOf (PluginFormat format)
-{
-    // The binaries sit inside their bundles: .vst3/Contents/<arch>/x.so and .lv2/x.so.
-    if (format == PluginFormat::vst3)
-        return { format,
-                 juce::File (AMBREL_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory(),
-                 {} };
-    return { format, juce::File (AMBREL_LV2_BINARY).getParentDirectory(), AMBREL_LV2_URI };
-}
-
-struct ExpectedParameter
-{
-    const char* id;
-    const char* name;
-    float defaultValue; // normalised
-    const char* defaultText;
-};
-
-// Names, normalised defaults and default texts, in host order.
-const std::vector<ExpectedParameter> expectedParameters {
-    { "BYPASS", "Bypass", 0.0f, "Off" },
-    { "IN_GAIN", "In Gain", 0.5f, "0.0" },
-    { "OUT_GAIN", "Out Gain", 0.5f, "0.0" },
-    { "INPUT_SOURCE", "Input Source", 0.0f, "MIC" },
-    { "HPF_STATE", "HPF", 1.0f, "50 Hz (18 dB/oct)" },
-    { "LPF_STATE", "LPF", 1.0f, "16 kHz (18 dB/oct)" },
-    { "CUERPO", "Cuerpo", 0.5f, "0.0" },
-    { "MADERA", "Madera", 0.5f, "0.0" },
-    { "FOCO", "Foco", 0.5f, "0.0" },
-    { "BRILLO", "Brillo", 0.5f, "0.0" },
-    { "COMPRESOR", "Compresor", 0.0f, "0.000" },
-    { "COMP_ROUTING", "Comp Routing", 1.0f, "Post" },
-};
+using hosting::PluginUnderTest;
 
 class HostedPlugin : public testing::TestWithParam<PluginFormat>
 {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
-    {
-        juce::String error;
-        auto instance = loader.load (locationOf (GetParam()), sampleRate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
+    std::unique_ptr<PluginUnderTest> open() { return openBuiltPlugin (loader, GetParam()); }
 
-    /** The plug-in's own parameters in its own order. A VST3 host keeps that order and the
-        wrapper adds a bypass parameter of its own; an LV2 host orders them by URI. */
-    static std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+    /** The host's parameters for the plug-in's own, in the plug-in's order, found by their IDs;
+        any the host does not show are left out. */
+    static std::vector<juce::AudioProcessorParameter*> ownParameters (const PluginUnderTest& plugin)
     {
         std::vector<juce::AudioProcessorParameter*> result;
-
-        if (GetParam() == PluginFormat::vst3)
-        {
-            for (auto* parameter : instance.getParameters())
-                if (parameter != instance.getBypassParameter())
-                    result.push_back (parameter);
-            return result;
-        }
-
-        for (const auto& expected : expectedParameters)
-            for (auto* parameter : instance.getParameters())
-                if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-                    if (hosted->getParameterID().endsWith (juce::String (AMBREL_LV2_URI) + ":" + expected.id))
-                        result.push_back (parameter);
+        for (size_t i = 0; i < expectedParameters().size(); ++i)
+            if (auto* parameter = plugin.parameter (static_cast<int> (i)))
+                result.push_back (parameter);
         return result;
     }
 
-    /** An LV2 plug-in hears parameter changes, and reports restored values, through its
-        atom ports, that is while it processes audio. */
-    static void settle (juce::AudioPluginInstance& instance)
+    std::unique_ptr<PluginUnderTest> openPrepared()
     {
-        instance.prepareToPlay (48000.0, 512);
-        juce::AudioBuffer<float> silence (2, 512);
-        juce::MidiBuffer midi;
-        for (int i = 0; i < 4; ++i)
+        auto plugin = open();
+        if (plugin != nullptr)
         {
-            silence.clear();
-            instance.processBlock (silence, midi);
-            hosting::pumpMessagesFor (20);
-        }
-        instance.releaseResources();
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
-    {
-        auto instance = load();
-        if (instance != nullptr)
-        {
-            instance->prepareToPlay (48000.0, 512);
+            plugin->prepare (48000.0, 512);
             hosting::pumpMessagesFor (200); // a hosted VST3 reports its latency after activation
         }
-        return instance;
+        return plugin;
     }
 
     /** A sine on both channels, block after block, remembering everything it played. */
@@ -109,9 +44,8 @@ protected:
         std::vector<float> input;
         juce::AudioBuffer<float> block { 2, 512 };
 
-        void play (juce::AudioPluginInstance& instance, int blocks)
+        void play (PluginUnderTest& plugin, int blocks)
         {
-            juce::MidiBuffer midi;
             for (int b = 0; b < blocks; ++b)
             {
                 for (int i = 0; i < 512; ++i)
@@ -121,7 +55,7 @@ protected:
                     block.setSample (0, i, x);
                     block.setSample (1, i, x);
                 }
-                instance.processBlock (block, midi);
+                plugin.processBlock (block);
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (block.getSample (0, i)) && std::isfinite (block.getSample (1, i)));
             }
@@ -143,35 +77,41 @@ protected:
 
 TEST_P (HostedPlugin, ShowsItsNameAndTwelveParameters)
 {
-    auto instance = load();
-    ASSERT_NE (instance, nullptr);
-    EXPECT_EQ (instance->getName(), "ORU Ambrel Acoustic");
-    EXPECT_FALSE (instance->acceptsMidi());
-    EXPECT_FALSE (instance->producesMidi());
+    auto plugin = open();
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = plugin->instance();
+    EXPECT_EQ (instance.getName(), "ORU Ambrel Acoustic");
+    EXPECT_FALSE (instance.acceptsMidi());
+    EXPECT_FALSE (instance.producesMidi());
 
-    const auto parameters = ownParameters (*instance);
-    EXPECT_LE (instance->getParameters().size(), 13);
-    ASSERT_EQ (parameters.size(), expectedParameters.size());
+    const auto parameters = ownParameters (*plugin);
+    EXPECT_LE (instance.getParameters().size(), 13);
+    ASSERT_EQ (parameters.size(), expectedParameters().size());
 
     for (size_t i = 0; i < parameters.size(); ++i)
     {
-        const auto& expected = expectedParameters[i];
+        const auto& expected = expectedParameters()[i];
         SCOPED_TRACE (expected.name);
+        const auto defaultValue = expected.normalised (expected.defaultValue);
         EXPECT_EQ (parameters[i]->getName (100), expected.name);
-        EXPECT_NEAR (parameters[i]->getDefaultValue(), expected.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (parameters[i]->getValue(), expected.defaultValue, 1.0e-6f);
+        EXPECT_NEAR (parameters[i]->getDefaultValue(), defaultValue, 1.0e-6f);
+        EXPECT_NEAR (parameters[i]->getValue(), defaultValue, 1.0e-6f);
 
+        // A VST3 host keeps the plug-in's own order and texts; an LV2 host orders by URI.
         if (GetParam() == PluginFormat::vst3)
         {
-            EXPECT_EQ (parameters[i]->getText (expected.defaultValue, 100), expected.defaultText);
+            EXPECT_EQ (parameters[i]->getParameterIndex(), static_cast<int> (i));
+            EXPECT_EQ (parameters[i]->getText (defaultValue, 100),
+                       juce::String (expected.textFor (expected.defaultValue)));
         }
     }
 }
 
 TEST_P (HostedPlugin, AcceptsStereoAndMonoWhereTheFormatAllowsAndRefusesSurround)
 {
-    auto instance = load();
-    ASSERT_NE (instance, nullptr);
+    auto plugin = open();
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = plugin->instance();
 
     const auto layoutOf = [] (juce::AudioChannelSet set)
     {
@@ -181,60 +121,59 @@ TEST_P (HostedPlugin, AcceptsStereoAndMonoWhereTheFormatAllowsAndRefusesSurround
         return layout;
     };
 
-    EXPECT_TRUE (instance->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo())));
+    EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo())));
 
     // An LV2 plug-in has a fixed set of ports: its default stereo layout.
     if (GetParam() == PluginFormat::vst3)
     {
-        EXPECT_TRUE (instance->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono())));
-        EXPECT_TRUE (instance->setBusesLayout (layoutOf (juce::AudioChannelSet::mono())));
-        EXPECT_EQ (instance->getTotalNumInputChannels(), 1);
+        EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono())));
+        EXPECT_TRUE (instance.setBusesLayout (layoutOf (juce::AudioChannelSet::mono())));
+        EXPECT_EQ (instance.getTotalNumInputChannels(), 1);
     }
 
-    EXPECT_FALSE (instance->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::create5point1())));
+    EXPECT_FALSE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::create5point1())));
 }
 
 TEST_P (HostedPlugin, ProcessesAudioAndBypassesToTheDelayedInput)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-    auto parameters = ownParameters (*instance);
-    ASSERT_EQ (parameters.size(), expectedParameters.size());
+    auto plugin = openPrepared();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (ownParameters (*plugin).size(), expectedParameters().size());
 
     SineFeed feed;
-    feed.play (*instance, 20);
+    feed.play (*plugin, 20);
     EXPECT_GT (feed.block.getMagnitude (0, 512), 0.01f);
 
-    parameters[0]->setValueNotifyingHost (1.0f);
-    feed.play (*instance, 20);
-    feed.expectLastBlockIsTheInputDelayedBy (instance->getLatencySamples());
-    instance->releaseResources();
+    plugin->set (indexOfParameter ("BYPASS"), 1.0f);
+    feed.play (*plugin, 20);
+    feed.expectLastBlockIsTheInputDelayedBy (plugin->instance().getLatencySamples());
+    plugin->release();
 }
 
 // With the host's own bypass the track must stay aligned with the others after the host's latency
 // compensation: the input delayed by exactly the reported latency, never the input as it came.
 TEST_P (HostedPlugin, HostBypassPassesTheInputDelayedByTheReportedLatency)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-    auto* hostBypass = instance->getBypassParameter();
+    auto plugin = openPrepared();
+    ASSERT_NE (plugin, nullptr);
+    auto* hostBypass = plugin->instance().getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
 
     SineFeed feed;
-    feed.play (*instance, 4);
+    feed.play (*plugin, 4);
     hostBypass->setValueNotifyingHost (1.0f);
     for (int block = 0; block < 8; ++block)
     {
-        feed.play (*instance, 1);
+        feed.play (*plugin, 1);
         feed.expectLastBlockIsTheInputDelayedBy (8);
     }
-    EXPECT_EQ (instance->getLatencySamples(), 8);
-    instance->releaseResources();
+    EXPECT_EQ (plugin->instance().getLatencySamples(), 8);
+    plugin->release();
 }
 
 TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresEveryValueInANewInstance)
 {
-    auto original = load();
+    auto original = open();
     ASSERT_NE (original, nullptr);
 
     const std::vector<float> values { 1.0f, 0.8f, 0.2f, 0.5f, 0.0f, 0.5f, 0.25f, 0.9f, 0.1f, 0.75f, 0.333f, 0.0f };
@@ -242,21 +181,20 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresEveryValueInANewInstance)
     ASSERT_EQ (parameters.size(), values.size());
     for (size_t i = 0; i < values.size(); ++i)
         parameters[i]->setValueNotifyingHost (values[i]);
-    settle (*original);
+    original->settle();
 
-    juce::MemoryBlock state;
-    original->getStateInformation (state);
+    const auto state = original->saveState();
     original.reset();
 
-    auto restored = load();
+    auto restored = open();
     ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    settle (*restored);
+    restored->restoreState (state);
+    restored->settle();
 
     const auto restoredParameters = ownParameters (*restored);
     ASSERT_EQ (restoredParameters.size(), values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_NEAR (restoredParameters[i]->getValue(), values[i], 1.0e-3f) << expectedParameters[i].name;
+        EXPECT_NEAR (restoredParameters[i]->getValue(), values[i], 1.0e-3f) << expectedParameters()[i].name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, testing::Values (PluginFormat::vst3, PluginFormat::lv2),

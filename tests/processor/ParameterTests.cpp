@@ -1,41 +1,10 @@
+#include "ExpectedParameters.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct ExpectedParameter
-{
-    const char* id;
-    const char* name;
-    enum Kind
-    {
-        boolean,
-        decimal,
-        choice
-    } kind;
-    float minimum, maximum, step, defaultValue;
-    const char* label;
-    std::vector<juce::String> choices;
-};
-
-// clang-format off
-const std::vector<ExpectedParameter> expectedParameters {
-    { "BYPASS", "Bypass", ExpectedParameter::boolean, 0.0f, 1.0f, 1.0f, 0.0f, "", {} },
-    { "IN_GAIN", "In Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
-    { "OUT_GAIN", "Out Gain", ExpectedParameter::decimal, -24.0f, 24.0f, 0.1f, 0.0f, "dB", {} },
-    { "INPUT_SOURCE", "Input Source", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 0.0f, "", { "MIC", "LINE 1", "LINE 2" } },
-    { "HPF_STATE", "HPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "", { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" } },
-    { "LPF_STATE", "LPF", ExpectedParameter::choice, 0.0f, 2.0f, 1.0f, 2.0f, "", { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" } },
-    { "CUERPO", "Cuerpo", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
-    { "MADERA", "Madera", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
-    { "FOCO", "Foco", ExpectedParameter::decimal, -12.0f, 12.0f, 0.1f, 0.0f, "dB", {} },
-    { "BRILLO", "Brillo", ExpectedParameter::decimal, -15.0f, 15.0f, 0.1f, 0.0f, "dB", {} },
-    { "COMPRESOR", "Compresor", ExpectedParameter::decimal, 0.0f, 1.0f, 0.001f, 0.0f, "", {} },
-    { "COMP_ROUTING", "Comp Routing", ExpectedParameter::choice, 0.0f, 1.0f, 1.0f, 1.0f, "", { "Pre", "Post" } },
-};
-// clang-format on
-
 class Parameters : public testing::Test
 {
 protected:
@@ -48,11 +17,11 @@ protected:
 TEST_F (Parameters, HostSeesTheTableInOrderWithNamesRangesDefaultsAndLabels)
 {
     const auto& params = processor.getParameters();
-    ASSERT_EQ (static_cast<size_t> (params.size()), expectedParameters.size());
+    ASSERT_EQ (static_cast<size_t> (params.size()), expectedParameters().size());
 
-    for (size_t index = 0; index < expectedParameters.size(); ++index)
+    for (size_t index = 0; index < expectedParameters().size(); ++index)
     {
-        const auto& expected = expectedParameters[index];
+        const auto& expected = expectedParameters()[index];
         SCOPED_TRACE (expected.id);
 
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[static_cast<int> (index)]);
@@ -60,7 +29,7 @@ TEST_F (Parameters, HostSeesTheTableInOrderWithNamesRangesDefaultsAndLabels)
         EXPECT_EQ (ranged->getParameterIndex(), static_cast<int> (index));
         EXPECT_EQ (ranged->getParameterID(), expected.id);
         EXPECT_EQ (ranged->getName (100), expected.name);
-        EXPECT_EQ (ranged->getLabel(), expected.label);
+        EXPECT_EQ (ranged->getLabel(), expected.unitLabel());
         EXPECT_EQ (ranged->getVersionHint(), 1);
 
         const auto& range = ranged->getNormalisableRange();
@@ -73,14 +42,15 @@ TEST_F (Parameters, HostSeesTheTableInOrderWithNamesRangesDefaultsAndLabels)
 
         switch (expected.kind)
         {
-            case ExpectedParameter::boolean:
+            case ExpectedParameter::Kind::toggle:
                 EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (ranged), nullptr);
                 break;
-            case ExpectedParameter::decimal:
+            case ExpectedParameter::Kind::decibels:
+            case ExpectedParameter::Kind::amount:
                 EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (ranged), nullptr);
                 EXPECT_FLOAT_EQ (range.interval, expected.step);
                 break;
-            case ExpectedParameter::choice:
+            case ExpectedParameter::Kind::choice:
             {
                 auto* choice = dynamic_cast<juce::AudioParameterChoice*> (ranged);
                 ASSERT_NE (choice, nullptr);
@@ -115,9 +85,9 @@ TEST_F (Parameters, FloatValuesSnapToTheirStepAndShowItsDecimals)
 
 TEST_F (Parameters, ChoicesShowTheirTexts)
 {
-    for (const auto& expected : expectedParameters)
+    for (const auto& expected : expectedParameters())
     {
-        if (expected.kind != ExpectedParameter::choice)
+        if (expected.kind != ExpectedParameter::Kind::choice)
             continue;
 
         auto& param = parameter (expected.id);

@@ -7,6 +7,14 @@ namespace hosting
 {
 juce::String toString (PluginFormat format) { return format == PluginFormat::vst3 ? "VST3" : "LV2"; }
 
+juce::File bundleContaining (const juce::File& file)
+{
+    for (auto candidate = file; candidate.getFullPathName().length() > 1; candidate = candidate.getParentDirectory())
+        if (candidate.hasFileExtension (".vst3;.lv2") && candidate.isDirectory())
+            return candidate;
+    return file;
+}
+
 PluginLoader::PluginLoader()
 {
     auto vst3Format = std::make_unique<juce::VST3PluginFormat>();

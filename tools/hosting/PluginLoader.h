@@ -23,6 +23,9 @@ struct PluginLocation
     juce::String lv2Uri;
 };
 
+/** The bundle folder itself, or the bundle that holds a file (such as the plug-in binary). */
+juce::File bundleContaining (const juce::File& file);
+
 /** Loads plug-ins the way a host does, through JUCE's VST3 and LV2 hosting. Only the bundle that
     is asked for is loaded: an installed copy of the same plug-in elsewhere is never used. */
 class PluginLoader

@@ -109,7 +109,7 @@ Script makeScript (int movesPerParameter)
 /** The largest second difference of the tone through the plug-in once a state has settled. Each
     state starts from a fresh preparation: the compressor releases over seconds after deep gain
     reduction, which would otherwise leak from one state into the next. */
-float steadyCurvature (PluginUnderTest& plugin, const State& state)
+float steadyCurvature (hosting::PluginUnderTest& plugin, const State& state)
 {
     plugin.release();
     for (size_t i = 0; i < state.size(); ++i)

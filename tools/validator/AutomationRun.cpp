@@ -8,7 +8,7 @@
 
 namespace validation
 {
-AutomationRun::Result AutomationRun::run (PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
+AutomationRun::Result AutomationRun::run (hosting::PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
                                           const std::vector<ParameterMove>& moves, int largestHostBlock)
 {
     Result result { input, std::vector<int> (moves.size(), -1) };

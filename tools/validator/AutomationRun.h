@@ -31,7 +31,7 @@ public:
     static constexpr double realTimeFactor = 8.0;
 
     /** Runs on the message thread and returns when the whole input has been processed. */
-    static Result run (PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
+    static Result run (hosting::PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
                        const std::vector<ParameterMove>& moves, int largestHostBlock);
 };
 } // namespace validation

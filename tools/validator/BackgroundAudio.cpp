@@ -6,7 +6,10 @@
 
 namespace validation
 {
-BackgroundAudio::BackgroundAudio (PluginUnderTest& pluginToPlay) : plugin (pluginToPlay), thread ([this] { play(); }) {}
+BackgroundAudio::BackgroundAudio (hosting::PluginUnderTest& pluginToPlay) :
+    plugin (pluginToPlay), thread ([this] { play(); })
+{
+}
 
 BackgroundAudio::~BackgroundAudio() { stop(); }
 

@@ -12,7 +12,7 @@ namespace validation
 class BackgroundAudio
 {
 public:
-    explicit BackgroundAudio (PluginUnderTest& plugin);
+    explicit BackgroundAudio (hosting::PluginUnderTest& plugin);
     ~BackgroundAudio();
 
     /** Stops the thread; the counts are final afterwards. */
@@ -24,7 +24,7 @@ public:
 private:
     void play();
 
-    PluginUnderTest& plugin;
+    hosting::PluginUnderTest& plugin;
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 }, nonFinite { 0 };
     std::thread thread;

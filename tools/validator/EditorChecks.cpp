@@ -43,7 +43,7 @@ struct OpenedEditor
     juce::Point<int> size;
 };
 
-OpenedEditor openEditor (PluginUnderTest& plugin)
+OpenedEditor openEditor (hosting::PluginUnderTest& plugin)
 {
     OpenedEditor opened { std::unique_ptr<juce::AudioProcessorEditor> (plugin.instance().createEditorIfNeeded()), {} };
     if (opened.editor == nullptr)
@@ -128,14 +128,13 @@ void checkEditor (ValidationContext& context)
     }
 
     // The width travels with the project: saved through the host, restored into a new instance.
-    juce::MemoryBlock state;
-    plugin->instance().getStateInformation (state);
+    const auto state = plugin->saveState();
     plugin.reset();
 
     auto restored = context.openPlugin ("to restore the window width into");
     if (restored == nullptr)
         return;
-    restored->instance().setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    restored->restoreState (state);
     restored->settle();
 
     auto editor = openEditor (*restored);

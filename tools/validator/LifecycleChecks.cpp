@@ -50,7 +50,7 @@ void checkTwoInstancesSideBySide (ValidationContext& context)
     if (first == nullptr || second == nullptr)
         return;
 
-    const auto renderFresh = [] (PluginUnderTest& plugin)
+    const auto renderFresh = [] (hosting::PluginUnderTest& plugin)
     { return plugin.renderFresh (testTone (plugin.channels()), rate, block); };
 
     const auto firstBefore = renderFresh (*first);

@@ -20,7 +20,8 @@ bool hasExpectedKind (const ExpectedParameter& expected, const juce::AudioProces
         return ! parameter.isDiscrete();
     return parameter.isDiscrete()
            && parameter.getNumSteps()
-                  == (expected.kind == ExpectedParameter::Kind::toggle ? 2 : expected.choices.size());
+                  == (expected.kind == ExpectedParameter::Kind::toggle ? 2
+                                                                       : static_cast<int> (expected.choices.size()));
 }
 
 /** A VST3 shows the plug-in's own texts. An LV2 host writes numbers itself and takes choice
@@ -28,11 +29,11 @@ bool hasExpectedKind (const ExpectedParameter& expected, const juce::AudioProces
 bool textMatches (const ExpectedParameter& expected, float value, const juce::String& text, bool ownTexts)
 {
     if (ownTexts || ! expected.isContinuous())
-        return text == expected.textFor (value);
+        return text == juce::String (expected.textFor (value));
     return text.containsAnyOf ("0123456789") && std::abs (text.getFloatValue() - value) <= expected.step * 0.5f;
 }
 
-void checkListAndOrder (ValidationContext& context, PluginUnderTest& plugin)
+void checkListAndOrder (ValidationContext& context, hosting::PluginUnderTest& plugin)
 {
     auto& instance = plugin.instance();
     const auto all = instance.getParameters();
@@ -79,7 +80,7 @@ void checkListAndOrder (ValidationContext& context, PluginUnderTest& plugin)
                            context.isVst3() ? "the plug-in's own order, the wrapper's bypass last" : "ordered by URI");
 }
 
-void checkOneParameter (ValidationContext& context, PluginUnderTest& plugin, int index)
+void checkOneParameter (ValidationContext& context, hosting::PluginUnderTest& plugin, int index)
 {
     const auto& expected = expectedParameters()[static_cast<size_t> (index)];
     auto* parameter = plugin.parameter (index);
@@ -101,7 +102,7 @@ void checkOneParameter (ValidationContext& context, PluginUnderTest& plugin, int
     report.expect (std::abs (parameter->getDefaultValue() - defaultNormalised) < 1.0e-6f
                        && std::abs (parameter->getValue() - defaultNormalised) < 1.0e-6f,
                    id + " default",
-                   expected.textFor (expected.defaultValue) + " = normalised "
+                   juce::String (expected.textFor (expected.defaultValue)) + " = normalised "
                        + juce::String (parameter->getDefaultValue()) + ", current "
                        + juce::String (parameter->getValue()));
 
@@ -117,8 +118,8 @@ void checkOneParameter (ValidationContext& context, PluginUnderTest& plugin, int
 
         const auto parsed = parameter->getValueForText (expected.textFor (value));
         if (std::abs (parsed - normalised) > 0.5f * expected.step / (expected.maximum - expected.minimum))
-            wrongParses.add ("\"" + expected.textFor (value) + "\" gives " + juce::String (parsed) + " instead of "
-                             + juce::String (normalised));
+            wrongParses.add ("\"" + juce::String (expected.textFor (value)) + "\" gives " + juce::String (parsed)
+                             + " instead of " + juce::String (normalised));
     }
 
     // Between two steps the plug-in shows the step it will use.

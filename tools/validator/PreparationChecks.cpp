@@ -36,7 +36,7 @@ int samplesFor (double seconds, double rate) { return static_cast<int> (std::cei
 juce::String channelsName (int channels) { return channels == 1 ? "mono" : "stereo"; }
 
 /** Bypass on: once its fade is over, the output must be the input delayed by the latency. */
-float dryPathError (PluginUnderTest& plugin, int latency)
+float dryPathError (hosting::PluginUnderTest& plugin, int latency)
 {
     const auto rate = plugin.sampleRate();
     const auto bypass = indexOfParameter ("BYPASS");
@@ -62,7 +62,7 @@ float dryPathError (PluginUnderTest& plugin, int latency)
     return largest;
 }
 
-Run runOnePreparation (PluginUnderTest& plugin, double rate, int blockSize, int expectedLatency)
+Run runOnePreparation (hosting::PluginUnderTest& plugin, double rate, int blockSize, int expectedLatency)
 {
     Run run;
     run.blockSize = blockSize;
@@ -86,7 +86,7 @@ Run runOnePreparation (PluginUnderTest& plugin, double rate, int blockSize, int 
 }
 
 /** After the tone stops, how long until the output stays below -120 dBFS, and its last level. */
-std::pair<double, float> tailAfterTone (PluginUnderTest& plugin, double rate)
+std::pair<double, float> tailAfterTone (hosting::PluginUnderTest& plugin, double rate)
 {
     plugin.prepare (rate, referenceBlock);
     const auto tone = samplesFor (segmentSeconds, rate);
@@ -106,8 +106,8 @@ std::pair<double, float> tailAfterTone (PluginUnderTest& plugin, double rate)
     return { (lastLoud - tone) / rate, peakOf (output, output.getNumSamples() - last, last) };
 }
 
-void reportRate (ValidationContext& context, PluginUnderTest& plugin, double rate, const std::vector<Run>& runs,
-                 int expectedLatency, const juce::AudioBuffer<float>* stereoReference)
+void reportRate (ValidationContext& context, hosting::PluginUnderTest& plugin, double rate,
+                 const std::vector<Run>& runs, int expectedLatency, const juce::AudioBuffer<float>* stereoReference)
 {
     auto& report = context.report;
     const auto where = juce::String (rate, 0) + " Hz " + channelsName (plugin.channels());
@@ -186,7 +186,7 @@ void reportRate (ValidationContext& context, PluginUnderTest& plugin, double rat
 
 /** JUCE 7.0.5's VST3 wrapper writes past its own buffers when a host sends more samples than it
     announced, so only the LV2 gets such blocks. */
-void checkOversizedBlocks (ValidationContext& context, PluginUnderTest& plugin, double rate,
+void checkOversizedBlocks (ValidationContext& context, hosting::PluginUnderTest& plugin, double rate,
                            const juce::AudioBuffer<float>& reference)
 {
     juce::StringArray results;

@@ -14,14 +14,14 @@ constexpr int block = 512;
 const std::vector<float> savedValues { 0.0f, 4.5f, -3.2f, 1.0f, 1.0f, 0.0f, 3.5f, -2.4f, 6.1f, -7.5f, 0.35f, 0.0f };
 const std::vector<float> otherValues { 1.0f, -10.0f, 5.0f, 2.0f, 0.0f, 2.0f, -6.0f, 9.0f, -11.0f, 12.5f, 0.9f, 1.0f };
 
-void setAll (PluginUnderTest& plugin, const std::vector<float>& values)
+void setAll (hosting::PluginUnderTest& plugin, const std::vector<float>& values)
 {
     for (size_t i = 0; i < values.size(); ++i)
         plugin.set (static_cast<int> (i), values[i]);
 }
 
 /** The parameters whose host value differs from the given ones by more than half a step. */
-juce::StringArray differences (const PluginUnderTest& plugin, const std::vector<float>& values)
+juce::StringArray differences (const hosting::PluginUnderTest& plugin, const std::vector<float>& values)
 {
     juce::StringArray wrong;
     for (size_t i = 0; i < values.size(); ++i)
@@ -41,7 +41,7 @@ juce::String valuesFigure (const juce::StringArray& wrong)
                            : juce::String (12 - wrong.size()) + " of 12; " + wrong.joinIntoString (", ");
 }
 
-juce::AudioBuffer<float> renderNoise (PluginUnderTest& plugin)
+juce::AudioBuffer<float> renderNoise (hosting::PluginUnderTest& plugin)
 {
     return plugin.renderFresh (noiseBuffer (plugin.channels(), static_cast<int> (0.3 * rate), 0.25f, 99), rate, block);
 }
@@ -62,9 +62,8 @@ void checkState (ValidationContext& context)
     const auto set = differences (*original, savedValues);
     report.expect (set.isEmpty(), "values set through the host", valuesFigure (set));
 
-    juce::MemoryBlock saved, savedAgain;
-    original->instance().getStateInformation (saved);
-    original->instance().getStateInformation (savedAgain);
+    const auto saved = original->saveState();
+    const auto savedAgain = original->saveState();
     report.expect (saved.getSize() > 0 && saved == savedAgain, "the same state saved twice gives the same bytes",
                    juce::String (saved.getSize()) + " bytes");
 
@@ -73,13 +72,12 @@ void checkState (ValidationContext& context)
     const auto changed = differences (*original, otherValues);
     report.expect (changed.isEmpty(), "every value changed after saving", valuesFigure (changed));
 
-    original->instance().setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    original->restoreState (saved);
     original->settle();
     const auto restored = differences (*original, savedValues);
     report.expect (restored.isEmpty(), "state restored: every value back", valuesFigure (restored));
 
-    juce::MemoryBlock resaved;
-    original->instance().getStateInformation (resaved);
+    const auto resaved = original->saveState();
     report.expect (resaved == saved, "the restored state saves back unchanged",
                    juce::String (resaved.getSize()) + " bytes, " + (resaved == saved ? "identical" : "different"));
 
@@ -88,7 +86,7 @@ void checkState (ValidationContext& context)
         return;
 
     // Hosts restore a project's state before they start the audio.
-    fresh->instance().setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    fresh->restoreState (saved);
     fresh->settle();
     const auto inFresh = differences (*fresh, savedValues);
     report.expect (inFresh.isEmpty(), "state restored into a fresh instance: every value", valuesFigure (inFresh));

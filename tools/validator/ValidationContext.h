@@ -15,7 +15,7 @@ struct ValidationContext
     bool quick = false;
 
     /** A new instance; a failure to load is reported as a failed check. */
-    std::unique_ptr<PluginUnderTest> openPlugin (const juce::String& purpose);
+    std::unique_ptr<hosting::PluginUnderTest> openPlugin (const juce::String& purpose);
 
     bool isVst3() const { return location.format == hosting::PluginFormat::vst3; }
 };

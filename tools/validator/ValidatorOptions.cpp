@@ -2,18 +2,6 @@
 
 namespace validation
 {
-namespace
-{
-/** The bundle folder itself, or the bundle that holds a file (such as the plug-in binary). */
-juce::File bundleOf (const juce::File& file)
-{
-    for (auto candidate = file; candidate.getFullPathName().length() > 1; candidate = candidate.getParentDirectory())
-        if (candidate.hasFileExtension (".vst3;.lv2") && candidate.isDirectory())
-            return candidate;
-    return file;
-}
-} // namespace
-
 std::optional<ValidatorOptions> ValidatorOptions::parse (const juce::StringArray& arguments, juce::String& error)
 {
     ValidatorOptions options;
@@ -52,7 +40,8 @@ std::optional<ValidatorOptions> ValidatorOptions::parse (const juce::StringArray
             if (argument == "--format")
                 format = given->toLowerCase();
             else if (argument == "--bundle")
-                options.location.bundle = bundleOf (juce::File::getCurrentWorkingDirectory().getChildFile (*given));
+                options.location.bundle =
+                    hosting::bundleContaining (juce::File::getCurrentWorkingDirectory().getChildFile (*given));
             else
                 options.location.lv2Uri = *given;
         }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
+#include <string>
+#include <string_view>
 #include <vector>
 
-namespace validation
-{
-/** One of the plug-in's twelve parameters as a host must see it. */
+/** One of the plug-in's twelve parameters as the processor and any host must show it. Written
+    out here, never read from the plug-in, so that tests and the validator check the plug-in
+    against it. Plain C++: the processor tests and the hosting tools build JUCE differently. */
 struct ExpectedParameter
 {
     enum class Kind
@@ -22,10 +22,10 @@ struct ExpectedParameter
     Kind kind;
     float minimum, maximum, step;
     float defaultValue; // in real units: dB, the choice index, 0 or 1
-    juce::StringArray choices;
+    std::vector<const char*> choices;
 
     bool isContinuous() const { return kind == Kind::decibels || kind == Kind::amount; }
-    juce::String unitLabel() const { return kind == Kind::decibels ? "dB" : ""; }
+    const char* unitLabel() const { return kind == Kind::decibels ? "dB" : ""; }
 
     /** The host's normalised value of a value in real units. */
     float normalised (float realValue) const;
@@ -33,7 +33,7 @@ struct ExpectedParameter
 
     /** The plug-in's own text for a legal value: one decimal for 0.1 steps, three for 0.001,
         the choice text, "On" or "Off". */
-    juce::String textFor (float realValue) const;
+    std::string textFor (float realValue) const;
 
     /** Legal values worth a look: both ends, the default, and a few in between. */
     std::vector<float> sampleValues() const;
@@ -46,5 +46,4 @@ struct ExpectedParameter
 const std::vector<ExpectedParameter>& expectedParameters();
 
 /** Index in expectedParameters() of an ID, or -1. */
-int indexOfParameter (const juce::String& id);
-} // namespace validation
+int indexOfParameter (std::string_view id);

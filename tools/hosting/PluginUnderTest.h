@@ -5,16 +5,17 @@
 #include <memory>
 #include <vector>
 
-namespace validation
+namespace hosting
 {
-/** One hosted instance of the plug-in, with what every check needs: its twelve parameters as
-    the host shows them, preparation in mono or stereo, and audio through it block by block.
-    Everything here runs on the message thread unless a method says otherwise. */
+/** One hosted instance of the built plug-in, with what the validator and the host tests need:
+    its twelve parameters as the host shows them, preparation in mono or stereo, audio through it
+    block by block, and its state. Everything here runs on the message thread unless a method
+    says otherwise. */
 class PluginUnderTest
 {
 public:
-    static std::unique_ptr<PluginUnderTest> open (hosting::PluginLoader& loader,
-                                                  const hosting::PluginLocation& location, juce::String& error);
+    static std::unique_ptr<PluginUnderTest> open (PluginLoader& loader, const PluginLocation& location,
+                                                  juce::String& error);
 
     juce::AudioPluginInstance& instance() { return *plugin; }
 
@@ -59,15 +60,19 @@ public:
     /** Processes one host block in place. Any thread, as long as only one thread processes. */
     void processBlock (juce::AudioBuffer<float>& block);
 
+    /** The state as the host saves it into a project, and restoring one. */
+    juce::MemoryBlock saveState();
+    void restoreState (const juce::MemoryBlock& state);
+
 private:
-    PluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> instance, hosting::PluginLocation location);
+    PluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> instance, PluginLocation location);
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    hosting::PluginLocation location;
+    PluginLocation location;
     std::vector<juce::AudioProcessorParameter*> parameters;
     juce::MidiBuffer midi;
     bool prepared = false;
     double preparedRate = 0.0;
     int preparedBlock = 0;
 };
-} // namespace validation
+} // namespace hosting

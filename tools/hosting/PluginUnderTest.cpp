@@ -5,10 +5,10 @@
 
 #include <limits>
 
-namespace validation
+namespace hosting
 {
-std::unique_ptr<PluginUnderTest> PluginUnderTest::open (hosting::PluginLoader& loader,
-                                                        const hosting::PluginLocation& location, juce::String& error)
+std::unique_ptr<PluginUnderTest> PluginUnderTest::open (PluginLoader& loader, const PluginLocation& location,
+                                                        juce::String& error)
 {
     constexpr double loadRate = 48000.0;
     constexpr int loadBlock = 512;
@@ -20,7 +20,7 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::open (hosting::PluginLoader& l
     return std::unique_ptr<PluginUnderTest> (new PluginUnderTest (std::move (instance), location));
 }
 
-PluginUnderTest::PluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> instance, hosting::PluginLocation where) :
+PluginUnderTest::PluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> instance, PluginLocation where) :
     plugin (std::move (instance)), location (std::move (where))
 {
     for (const auto& expected : expectedParameters())
@@ -41,7 +41,7 @@ juce::String PluginUnderTest::hostIdFor (const juce::String& ourId) const
 {
     // JUCE's VST3 wrapper numbers a parameter by the hash of its ID, top bit cleared;
     // JUCE's LV2 host names it by the URI that the wrapper gives it.
-    if (location.format == hosting::PluginFormat::vst3)
+    if (location.format == PluginFormat::vst3)
         return juce::String (static_cast<juce::uint32> (ourId.hashCode()) & 0x7fffffffu);
 
     return "des:" + location.lv2Uri + ":" + ourId;
@@ -88,7 +88,7 @@ juce::AudioBuffer<float> PluginUnderTest::renderFresh (const juce::AudioBuffer<f
 
 int PluginUnderTest::awaitLatency (int expected)
 {
-    hosting::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == expected; }, 2000);
+    pumpMessagesUntil ([&] { return plugin->getLatencySamples() == expected; }, 2000);
     return plugin->getLatencySamples();
 }
 
@@ -115,7 +115,7 @@ void PluginUnderTest::settle()
     {
         silence.clear();
         processBlock (silence);
-        hosting::pumpMessagesFor (10);
+        pumpMessagesFor (10);
     }
 }
 
@@ -136,4 +136,16 @@ void PluginUnderTest::processBlock (juce::AudioBuffer<float>& block)
     midi.clear();
     plugin->processBlock (block, midi);
 }
-} // namespace validation
+
+juce::MemoryBlock PluginUnderTest::saveState()
+{
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    return state;
+}
+
+void PluginUnderTest::restoreState (const juce::MemoryBlock& state)
+{
+    plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+} // namespace hosting
