@@ -18,4 +18,14 @@ inline float shape (float x) noexcept
     x4 = x4 < -4.97f ? -4.97f : x4;
     return juce::dsp::FastMathApproximations::tanh (x4);
 }
+
+/** Shapes a block in place, every sample exactly as shape() gives it, on the widest vectors this
+    processor has. */
+void shapeBlock (float* samples, size_t numSamples) noexcept;
+
+/** The loops behind shapeBlock, for holding them against each other: the baseline x86-64 one, and
+    the AVX2 one where the processor has AVX2 (hasWideLoop). */
+void shapeBlockBaseline (float* samples, size_t numSamples) noexcept;
+bool hasWideLoop() noexcept;
+void shapeBlockWide (float* samples, size_t numSamples) noexcept;
 } // namespace Saturator

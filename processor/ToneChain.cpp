@@ -194,11 +194,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
     auto oversampled = saturationOversampler.processSamplesUp (block);
 
     for (size_t ch = 0; ch < oversampled.getNumChannels(); ++ch)
-    {
-        auto* samples = oversampled.getChannelPointer (ch);
-        for (size_t i = 0; i < oversampled.getNumSamples(); ++i)
-            samples[i] = Saturator::shape (samples[i]);
-    }
+        Saturator::shapeBlock (oversampled.getChannelPointer (ch), oversampled.getNumSamples());
 
     saturationOversampler.processSamplesDown (block);
 
