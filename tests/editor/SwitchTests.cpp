@@ -75,8 +75,9 @@ struct ClickCase
     const char* name;
     const SwitchKind* kind;
     int startChoice, startPosition;
-    std::optional<int> hostChoice; // set from outside after the switch is built
-    std::optional<juce::Point<float>> dragTo; // a drag from the centre to here before the clicks
+    int clicksBeforeMove;
+    std::optional<int> hostChoice; // set from outside after those clicks
+    std::optional<juce::Point<float>> dragTo; // a drag from the centre to here after those clicks
     std::vector<int> choices; // after each click
 };
 
@@ -94,16 +95,19 @@ TEST_P (SwitchClicks, StepBackAndForthKeepingTheDirectionThroughDragsAndHostChan
     const auto centre = control->getLocalBounds().getCentre().toFloat();
     EXPECT_EQ (control->getPosition(), c.startPosition) << "a new switch shows the current value";
 
-    if (c.hostChoice.has_value())
-        setParameter (processor, c.kind->parameterId, static_cast<float> (*c.hostChoice));
-
-    if (c.dragTo.has_value())
-        drag (*control, centre, { centre + juce::Point<float> (1.0f, 2.0f), *c.dragTo }, leftButton());
-
     std::vector<int> choices;
 
     for (size_t i = 0; i < c.choices.size(); ++i)
     {
+        if (static_cast<int> (i) == c.clicksBeforeMove)
+        {
+            if (c.hostChoice.has_value())
+                setParameter (processor, c.kind->parameterId, static_cast<float> (*c.hostChoice));
+
+            if (c.dragTo.has_value())
+                drag (*control, centre, { centre + juce::Point<float> (1.0f, 2.0f), *c.dragTo }, leftButton());
+        }
+
         click (*control, centre);
         choices.push_back (choiceOf (*c.kind));
     }
@@ -112,20 +116,24 @@ TEST_P (SwitchClicks, StepBackAndForthKeepingTheDirectionThroughDragsAndHostChan
 }
 
 // Input choices: 0 MIC (middle), 1 LINE 1 (left), 2 LINE 2 (right). Filter position 0 is the top.
+// The switches start going down (toward 0); moves from the host or a drag keep the direction.
 INSTANTIATE_TEST_SUITE_P (
     Table, SwitchClicks,
-    testing::Values (ClickCase { "InputFromMic", &inputSwitch, 0, 1, {}, {}, { 1, 0, 2, 0, 1, 0 } },
-                     ClickCase { "InputAfterADragToLine2", &inputSwitch, 0, 1, {}, { { 140, 90 } }, { 0, 1, 0, 2 } },
-                     ClickCase { "InputAfterTheHostPicksLine1", &inputSwitch, 0, 1, 1, {}, { 0, 2, 0 } },
-                     ClickCase { "HighPassFromTheBottom", &highPassSwitch, 2, 2, {}, {}, { 1, 0, 1, 2, 1 } },
-                     ClickCase { "LowPassFromTheTop", &lowPassSwitch, 0, 0, {}, {}, { 1, 2, 1 } },
-                     ClickCase { "HighPassAfterTheHostMovesItToTheMiddle", &highPassSwitch, 2, 2, 1, {}, { 0, 1, 2 } },
-                     ClickCase { "HighPassAfterTheHostMovesItToTheTop", &highPassSwitch, 2, 2, 0, {}, { 1, 2, 1 } },
-                     ClickCase { "HighPassAfterADragToTheTop", &highPassSwitch, 2, 2, {}, { { 23, 20 } }, { 1, 2 } },
-                     ClickCase { "RoutingFromPost", &routingSwitch, 1, 1, {}, {}, { 0, 1, 0 } },
-                     ClickCase { "RoutingFromPre", &routingSwitch, 0, 0, {}, {}, { 1, 0, 1 } },
-                     ClickCase { "RoutingAfterADragToPre", &routingSwitch, 1, 1, {}, { { 20, 23 } }, { 1, 0 } },
-                     ClickCase { "RoutingAfterTheHostPicksPre", &routingSwitch, 1, 1, 0, {}, { 1, 0 } }),
+    testing::Values (
+        ClickCase { "InputFromMic", &inputSwitch, 0, 1, 0, {}, {}, { 1, 0, 2, 0, 1, 0 } },
+        ClickCase { "InputAfterADragToLine2", &inputSwitch, 0, 1, 0, {}, { { 140, 90 } }, { 0, 1, 0, 2 } },
+        ClickCase { "InputAfterTheHostPicksLine1", &inputSwitch, 0, 1, 0, 1, {}, { 0, 2, 0 } },
+        ClickCase { "HighPassFromTheBottom", &highPassSwitch, 2, 2, 0, {}, {}, { 1, 0, 1, 2, 1 } },
+        ClickCase { "LowPassFromTheTop", &lowPassSwitch, 0, 0, 0, {}, {}, { 1, 2, 1 } },
+        ClickCase { "HighPassAfterTheHostMovesItToTheMiddle", &highPassSwitch, 2, 2, 0, 1, {}, { 0, 1, 2 } },
+        ClickCase { "HighPassAfterTheHostMovesItToTheTop", &highPassSwitch, 2, 2, 0, 0, {}, { 1, 2, 1 } },
+        ClickCase { "HighPassAfterADragToTheTop", &highPassSwitch, 2, 2, 0, {}, { { 23, 20 } }, { 1, 2 } },
+        ClickCase { "LowPassKeepsGoingUpThroughAHostChange", &lowPassSwitch, 0, 0, 2, 1, {}, { 1, 2, 2, 1 } },
+        ClickCase { "LowPassKeepsGoingUpThroughADrag", &lowPassSwitch, 0, 0, 2, {}, { { 23, 60 } }, { 1, 2, 2, 1 } },
+        ClickCase { "RoutingFromPost", &routingSwitch, 1, 1, 0, {}, {}, { 0, 1, 0 } },
+        ClickCase { "RoutingFromPre", &routingSwitch, 0, 0, 0, {}, {}, { 1, 0, 1 } },
+        ClickCase { "RoutingAfterADragToPre", &routingSwitch, 1, 1, 0, {}, { { 20, 23 } }, { 1, 0 } },
+        ClickCase { "RoutingAfterTheHostPicksPre", &routingSwitch, 1, 1, 0, 0, {}, { 1, 0 } }),
     caseName<ClickCase>);
 
 struct DragCase
