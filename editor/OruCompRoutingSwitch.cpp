@@ -3,45 +3,28 @@
 #include "OruSlideSwitchLook.h"
 #include "SwitchParameter.h"
 
+namespace
+{
+constexpr int numPositions = 2;
+constexpr int post = 1;
+} // namespace
+
 OruCompRoutingSwitch::OruCompRoutingSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId) :
-    attachment (SwitchParameter::require (tree, parameterId), [this] (float value) { parameterChanged (value); })
+    OruChoiceSwitch (tree, parameterId, numPositions, post)
 {
-    attachment.sendInitialUpdate();
+    showCurrentValue();
 }
 
-void OruCompRoutingSwitch::parameterChanged (float value)
+int OruCompRoutingSwitch::positionAt (juce::Point<float> mouse) const
 {
-    position = SwitchParameter::nearestChoice (value, 1);
-    knobPosition = static_cast<float> (position);
-    repaint();
-}
-
-void OruCompRoutingSwitch::mouseDown (const juce::MouseEvent&)
-{
-    attachment.beginGesture();
-    dragged = false;
-}
-
-void OruCompRoutingSwitch::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! dragged && ! e.mouseWasDraggedSinceMouseDown())
-        return;
-
-    dragged = true;
     const auto inner = OruSlideSwitchLook::innerArea (getWidth(), getHeight());
-    position = SwitchParameter::segmentAt (e.position.x - inner.getX(), inner.getWidth(), 2);
-    attachment.setValueAsPartOfGesture (static_cast<float> (position));
+    return SwitchParameter::segmentAt (mouse.x - inner.getX(), inner.getWidth(), numPositions);
 }
 
-void OruCompRoutingSwitch::mouseUp (const juce::MouseEvent&)
+void OruCompRoutingSwitch::positionFollowedParameter()
 {
-    if (! dragged)
-    {
-        position = position <= 0 ? 1 : 0;
-        attachment.setValueAsPartOfGesture (static_cast<float> (position));
-    }
-
-    attachment.endGesture();
+    knobPosition = static_cast<float> (getPosition());
+    repaint();
 }
 
 bool OruCompRoutingSwitch::hitTest (int x, int y)

@@ -4,66 +4,34 @@
 
 namespace
 {
-constexpr int numPositions = 3;
-constexpr int lastPosition = numPositions - 1;
-
-int choiceAt (int physicalPosition)
-{
-    return OruInputSourceSwitch::physicalToParam[static_cast<size_t> (physicalPosition)];
-}
+constexpr int numPositions = static_cast<int> (OruInputSourceSwitch::physicalToParam.size());
+constexpr int middle = 1;
 } // namespace
 
 OruInputSourceSwitch::OruInputSourceSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                                             const juce::Image& micImage, const juce::Image& line1Image,
                                             const juce::Image& line2Image) :
-    attachment (SwitchParameter::require (tree, parameterId), [this] (float value) { parameterChanged (value); }),
+    OruChoiceSwitch (tree, parameterId, numPositions, middle),
     images { micImage, line1Image, line2Image }
 {
-    attachment.sendInitialUpdate();
+    showCurrentValue();
 }
 
-void OruInputSourceSwitch::parameterChanged (float value)
+int OruInputSourceSwitch::positionAt (juce::Point<float> mouse) const
 {
-    position = choiceAt (SwitchParameter::nearestChoice (value, lastPosition));
-    repaint();
+    return SwitchParameter::segmentAt (mouse.x, static_cast<float> (getWidth()), numPositions);
 }
 
-void OruInputSourceSwitch::select (int physicalPosition)
+int OruInputSourceSwitch::choiceOf (int physicalPosition) const
 {
-    position = physicalPosition;
-    attachment.setValueAsPartOfGesture (static_cast<float> (choiceAt (physicalPosition)));
-    repaint();
+    return physicalToParam[static_cast<size_t> (physicalPosition)];
 }
 
-void OruInputSourceSwitch::mouseDown (const juce::MouseEvent&)
-{
-    attachment.beginGesture();
-    dragged = false;
-}
-
-void OruInputSourceSwitch::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! dragged && ! e.mouseWasDraggedSinceMouseDown())
-        return;
-
-    dragged = true;
-    select (SwitchParameter::segmentAt (e.position.x, static_cast<float> (getWidth()), numPositions));
-}
-
-void OruInputSourceSwitch::mouseUp (const juce::MouseEvent&)
-{
-    if (! dragged)
-    {
-        const auto next = SwitchParameter::stepBackAndForth (position, stepDirection, lastPosition);
-        select (next);
-    }
-
-    attachment.endGesture();
-}
+void OruInputSourceSwitch::positionSelectedByMouse() { repaint(); }
 
 void OruInputSourceSwitch::paint (juce::Graphics& g)
 {
-    const auto& image = images[static_cast<size_t> (choiceAt (position))];
+    const auto& image = images[static_cast<size_t> (choiceOf (getPosition()))];
 
     if (image.isValid())
         g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);

@@ -6,48 +6,25 @@
 namespace
 {
 constexpr int numPositions = 3;
-constexpr int lastPosition = numPositions - 1;
+constexpr int bottom = numPositions - 1;
 } // namespace
 
 OruToggleSwitch::OruToggleSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId) :
-    attachment (SwitchParameter::require (tree, parameterId), [this] (float value) { parameterChanged (value); })
+    OruChoiceSwitch (tree, parameterId, numPositions, bottom)
 {
-    attachment.sendInitialUpdate();
+    showCurrentValue();
 }
 
-void OruToggleSwitch::parameterChanged (float value)
+int OruToggleSwitch::positionAt (juce::Point<float> mouse) const
 {
-    position = SwitchParameter::nearestChoice (value, lastPosition);
-    knobPosition = 0.5f * static_cast<float> (position);
-    repaint();
-}
-
-void OruToggleSwitch::mouseDown (const juce::MouseEvent&)
-{
-    attachment.beginGesture();
-    dragged = false;
-}
-
-void OruToggleSwitch::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! dragged && ! e.mouseWasDraggedSinceMouseDown())
-        return;
-
-    dragged = true;
     const auto inner = OruSlideSwitchLook::innerArea (getWidth(), getHeight());
-    const auto selected = SwitchParameter::segmentAt (e.position.y - inner.getY(), inner.getHeight(), numPositions);
-    attachment.setValueAsPartOfGesture (static_cast<float> (selected));
+    return SwitchParameter::segmentAt (mouse.y - inner.getY(), inner.getHeight(), numPositions);
 }
 
-void OruToggleSwitch::mouseUp (const juce::MouseEvent&)
+void OruToggleSwitch::positionFollowedParameter()
 {
-    if (! dragged)
-    {
-        const auto next = SwitchParameter::stepBackAndForth (position, stepDirection, lastPosition);
-        attachment.setValueAsPartOfGesture (static_cast<float> (next));
-    }
-
-    attachment.endGesture();
+    knobPosition = static_cast<float> (getPosition()) / static_cast<float> (bottom);
+    repaint();
 }
 
 bool OruToggleSwitch::hitTest (int x, int y)

@@ -37,12 +37,15 @@ int segmentAt (float position, float extent, int count) noexcept
 
 int stepBackAndForth (int position, int& stepDirection, int lastPosition) noexcept
 {
+    if (lastPosition <= 0)
+        return 0;
+
     const auto next = position + stepDirection;
 
     if (next > lastPosition)
     {
         stepDirection = -1;
-        return 1;
+        return lastPosition - 1;
     }
 
     if (next < 0)

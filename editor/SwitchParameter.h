@@ -15,7 +15,8 @@ int nearestChoice (float value, int highest) noexcept;
     to the first and last segment (positions outside fall to the nearer end). */
 int segmentAt (float position, float extent, int count) noexcept;
 
-/** The next position of a click: one step in stepDirection, turning back at either end
-    (0, 1, 2, 1, 0, 1, ...); updates stepDirection when it turns. */
+/** The next position of a click among positions 0..lastPosition: one step in stepDirection,
+    turning back at either end (0, 1, 2, 1, 0, 1, ... for three; a plain toggle for two; always 0
+    for one); updates stepDirection when it turns. */
 int stepBackAndForth (int position, int& stepDirection, int lastPosition) noexcept;
 } // namespace SwitchParameter
