@@ -2,6 +2,7 @@
 
 #include "DecibelGain.h"
 #include "OnePoleCoefficient.h"
+#include "WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,29 @@ float softClip (float x) noexcept
     limited = limited < -saturatorInputLimit ? -saturatorInputLimit : limited;
     return saturatorOutputGain * juce::dsp::FastMathApproximations::tanh (limited);
 }
+
+[[gnu::always_inline]] inline void applyGainLoop (float* samples, const float* gains, size_t numSamples,
+                                                  float makeup) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = softClip (samples[i] * (makeup * gains[i]));
+}
+
+const auto chosenApplyGain =
+    WideLoops::choose (SingleKnobCompressor::applyGainBaseline, SingleKnobCompressor::applyGainWide);
 } // namespace
+
+void SingleKnobCompressor::applyGainBaseline (float* samples, const float* gains, size_t numSamples,
+                                              float makeup) noexcept
+{
+    applyGainLoop (samples, gains, numSamples, makeup);
+}
+
+AMBREL_WIDE_LOOP void SingleKnobCompressor::applyGainWide (float* samples, const float* gains, size_t numSamples,
+                                                           float makeup) noexcept
+{
+    applyGainLoop (samples, gains, numSamples, makeup);
+}
 
 void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int maxBlockSize)
 {
@@ -112,8 +135,7 @@ float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, f
 
     for (auto* samples : { a, b })
         if (samples != nullptr)
-            for (size_t i = 0; i < n; ++i)
-                samples[i] = softClip (samples[i] * (makeup * gains[i]));
+            chosenApplyGain (samples, gains, n, makeup);
 
     oversampler.processSamplesDown (piece);
     return minGain;

@@ -23,9 +23,8 @@ inline float shape (float x) noexcept
     processor has. */
 void shapeBlock (float* samples, size_t numSamples) noexcept;
 
-/** The loops behind shapeBlock, for holding them against each other: the baseline x86-64 one, and
-    the AVX2 one where the processor has AVX2 (hasWideLoop). */
+/** The loops behind shapeBlock, for holding them against each other: the baseline one, and the
+    AVX2 one, which runs only where WideLoops::available(). */
 void shapeBlockBaseline (float* samples, size_t numSamples) noexcept;
-bool hasWideLoop() noexcept;
 void shapeBlockWide (float* samples, size_t numSamples) noexcept;
 } // namespace Saturator

@@ -1,3 +1,4 @@
+#include "../../dsp/WideLoops.h"
 #include "../../processor/Saturator.h"
 #include "BenchSignals.h"
 
@@ -23,7 +24,7 @@ void saturatorBaseline (benchmark::State& state) { saturate (state, Saturator::s
 
 void saturatorWide (benchmark::State& state)
 {
-    if (! Saturator::hasWideLoop())
+    if (! WideLoops::available())
     {
         state.SkipWithError ("no AVX2 on this processor");
         return;

@@ -1,10 +1,10 @@
 #include "../../processor/BrilloShelf.h"
 #include "TestSignals.h"
+#include "WideLoopCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -12,7 +12,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int subBlock = 64;
 
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+using test_support::sameBits;
 
 /** Runs the shelf over stereo frames, gliding to the design for gainDb over each sub-block of
     subBlock frames as the tone chain does, and returns the frames as { left, right }. */

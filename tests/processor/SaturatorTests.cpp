@@ -1,15 +1,13 @@
+#include "../../dsp/WideLoops.h"
 #include "../../processor/DcBlocker.h"
 #include "../../processor/Saturator.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
+#include "WideLoopCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-#include <random>
 #include <vector>
 
 TEST (Saturator, ShapesConstantsAsymmetrically)
@@ -58,62 +56,21 @@ TEST (Saturator, LiftsAQuietSineBy1Point2DbWithTheSecondHarmonic25DbDown)
     EXPECT_LT (dc, 1.0e-5);
 }
 
-// The block loops must give shape()'s exact bits, in every lane and in the scalar tail, on the
-// values where its branches turn and on the ones that must pass through unharmed.
+// The block loops must give shape()'s exact bits, in every lane and in the scalar tail.
 TEST (Saturator, BlockLoopsMatchTheSampleFormBitForBit)
 {
-    std::vector<float> input { 0.0f,
-                               -0.0f,
-                               1.0e-40f,
-                               -1.0e-40f,
-                               1.0e-20f,
-                               -3.3333f,
-                               -3.33331f,
-                               -3.33329f,
-                               4.97f,
-                               -4.97f,
-                               3.0f,
-                               -2.5f,
-                               1.0f,
-                               -1.0f,
-                               1.0e6f,
-                               -1.0e6f,
-                               std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(),
-                               std::numeric_limits<float>::quiet_NaN() };
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> spread (-8.0f, 8.0f);
-    for (int i = 0; i < 4099; ++i)
-        input.push_back (spread (random));
-
+    const auto input =
+        test_support::awkwardSamples ({ -3.3333f, -3.33331f, -3.33329f, 4.97f, -4.97f, 1.0f, -1.0f }, 8.0f);
     std::vector<float> expected (input.size());
     std::transform (input.begin(), input.end(), expected.begin(), Saturator::shape);
-
-    const auto bits = [] (float x)
-    {
-        uint32_t b;
-        std::memcpy (&b, &x, sizeof b);
-        return b;
-    };
 
     std::vector<std::pair<const char*, void (*) (float*, size_t) noexcept>> loops {
         { "baseline", Saturator::shapeBlockBaseline }, { "chosen", Saturator::shapeBlock }
     };
-    if (Saturator::hasWideLoop())
+    if (WideLoops::available())
         loops.emplace_back ("wide", Saturator::shapeBlockWide);
 
     for (const auto& [name, loop] : loops)
-    {
-        // Every length up to two wide vectors and an offset start, so that the tails are covered.
-        for (size_t offset : { size_t { 0 }, size_t { 3 } })
-            for (size_t length : { size_t { 1 }, size_t { 7 }, size_t { 15 }, input.size() - 3 })
-            {
-                std::vector<float> block (input.begin() + static_cast<long> (offset),
-                                          input.begin() + static_cast<long> (offset + length));
-                loop (block.data(), block.size());
-                for (size_t i = 0; i < block.size(); ++i)
-                    ASSERT_EQ (bits (block[i]), bits (expected[offset + i]))
-                        << name << " at " << offset + i << ", input " << input[offset + i];
-            }
-    }
+        test_support::expectSameBitsOnSlices (
+            input, expected, [loop = loop] (float* block, size_t n, size_t) { loop (block, n); }, name);
 }

@@ -1,0 +1,11 @@
+#include "WideLoops.h"
+
+bool WideLoops::available() noexcept
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+/** Hot loops that are plain maps over samples get a second copy compiled for AVX2, picked when
+    the library loads if the processor has it. AVX2 brings no fused multiply-add, so each lane
+    does exactly the baseline's arithmetic and both copies give the same bits. */
+namespace WideLoops
+{
+/** Whether this processor runs the AVX2 copies. */
+bool available() noexcept;
+
+/** The copy for this processor; for initialising a loop pointer at load time, so that the audio
+    thread never waits on a first-use guard. */
+template <typename Function>
+Function choose (Function baseline, Function wide) noexcept
+{
+    return available() ? wide : baseline;
+}
+} // namespace WideLoops
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    #define AMBREL_WIDE_LOOP __attribute__ ((target ("avx2")))
+#else
+    #define AMBREL_WIDE_LOOP
+#endif
