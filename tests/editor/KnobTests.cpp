@@ -1,10 +1,12 @@
 #include "EditorTestHelpers.h"
 
 #include "../../processor/ParameterIds.h"
+#include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <thread>
 
 #include <cmath>
 
@@ -119,6 +121,19 @@ TEST_F (PanelKnobs, OnlyTheCompressorKnobLacksTheHighlight)
     EXPECT_NEAR (blue.getRed(), body (0x83, 0x40), 3);
     EXPECT_NEAR (blue.getGreen(), body (0x85, 0x42), 3);
     EXPECT_NEAR (blue.getBlue(), body (0xD4, 0xBD), 3);
+}
+
+TEST_F (PanelKnobs, ACapRecolouredAfterItWasDrawnShowsItsNewColour)
+{
+    auto& knob = knobFor (id::inGain);
+    const auto capPixel = [&knob] { return knobPixelAt (knob.createComponentSnapshot ({ 0, 0, 140, 140 }), pi, 0.3f); };
+
+    EXPECT_GT (capPixel().getRed(), 200) << "light cap";
+
+    knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF4042BD));
+    const auto recoloured = capPixel();
+    EXPECT_LT (recoloured.getRed(), 140);
+    EXPECT_GT (recoloured.getBlue(), 180);
 }
 
 TEST_F (PanelKnobs, TooltipIsThereBeforeAnyChange) { EXPECT_EQ (knobFor (id::inGain).getTooltip(), "0.00"); }
@@ -257,6 +272,97 @@ TEST_F (PanelKnobs, TurningThePanelOverMidDragEndsBothGestures)
     knob.mouseUp (mouseEvent (knob, { 70, 40 }, juce::ModifierKeys(), { 70, 70 }, true));
     EXPECT_EQ (inGain.ends, 1);
     EXPECT_EQ (outGain.ends, 1);
+}
+
+/** The panel on screen at 1200 wide, one panel pixel per screen pixel, with the canvas's timer
+    stopped and a paint probe over the middle of the input knob. */
+class KnobOnScreen : public testing::Test
+{
+protected:
+    KnobOnScreen() : open (1200, true)
+    {
+        canvas().addAndMakeVisible (probe);
+        probe.setBounds (knob().getBounds().withSizeKeepingCentre (4, 4));
+        open.flushRepaints();
+        probe.paints = 0;
+    }
+
+    OruCanvas& canvas() { return open.canvas(); }
+    juce::Slider& knob() { return knobFor (canvas(), id::inGain); }
+
+    /** One audio block's automation of IN_GAIN, made on another thread as a host makes it, and
+        its arrival at the knob. */
+    void automateInputGain (float normalised)
+    {
+        auto& inGain = parameter (open.processor, id::inGain);
+        std::thread audioThread ([&inGain, normalised] { inGain.setValueNotifyingHost (normalised); });
+        audioThread.join();
+
+        const auto expected = inGain.convertFrom0to1 (normalised);
+        ASSERT_TRUE (
+            hosting::pumpMessagesUntil ([&] { return std::abs (knob().getValue() - expected) < 1.0e-3; }, 2000));
+    }
+
+    /** A mouse event as the window delivers it, at a point of the panel. */
+    void mouseAt (juce::Point<float> panelPoint, juce::ModifierKeys buttons)
+    {
+        mouseTimeMs += 20;
+        open.editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, panelPoint, buttons,
+                                                  juce::MouseInputSource::defaultPressure,
+                                                  juce::MouseInputSource::defaultOrientation, mouseTimeMs);
+    }
+
+    OpenEditor open;
+    PaintProbe probe;
+    juce::int64 mouseTimeMs = juce::Time::currentTimeMillis();
+};
+
+TEST_F (KnobOnScreen, AutomationRepaintsTheKnobAtMostOncePerTickAndTheTickShowsTheLatestValue)
+{
+    // About 33 ms of 256-sample blocks at 48 kHz, per tick; the last value points straight up.
+    constexpr int blocksPerTick = 6;
+
+    for (const auto lastValue : { 0.5f, 1.0f })
+    {
+        probe.paints = 0;
+
+        for (int block = blocksPerTick - 1; block >= 0; --block)
+        {
+            automateInputGain (lastValue - 0.02f * static_cast<float> (block));
+            open.flushRepaints();
+        }
+
+        canvas().timerCallback();
+        open.flushRepaints();
+
+        EXPECT_EQ (probe.paints, 1) << "one repaint for " << blocksPerTick << " blocks";
+
+        const auto shown = canvas().createComponentSnapshot (knob().getBounds());
+        const auto angle = 1.2f * pi + lastValue * 1.6f * pi;
+        EXPECT_TRUE (isPointerRed (knobPixelAt (shown, angle, 0.83f))) << "pointer at " << lastValue;
+        EXPECT_FALSE (isPointerRed (knobPixelAt (shown, angle - 0.2f, 0.83f))) << "nothing at the value before";
+    }
+}
+
+TEST_F (KnobOnScreen, TheUsersOwnDragRepaintsWithoutWaitingForATick)
+{
+    const auto centre = knob().getBounds().getCentre().toFloat();
+    const auto start = knob().getValue();
+    GestureCounter inGain (parameter (open.processor, id::inGain));
+
+    mouseAt (centre, juce::ModifierKeys::leftButtonModifier);
+    open.flushRepaints();
+    probe.paints = 0;
+
+    mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys::leftButtonModifier);
+    open.flushRepaints();
+
+    EXPECT_GT (knob().getValue(), start) << "the drag turned the knob";
+    EXPECT_GE (probe.paints, 1);
+
+    mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys());
+    EXPECT_EQ (inGain.begins, 1) << "the host saw the gesture";
+    EXPECT_EQ (inGain.ends, 1);
 }
 
 TEST (MirrorDragKnob, StalePressAndDestructionEndTheirGestures)
