@@ -10,8 +10,9 @@
     Under automation a parameter moves once per audio block, many times per display frame. A
     value change that the user is not making with the mouse on this knob (automation, a restored
     state, the other knob of a mirrored drag) therefore only marks the picture stale; the owner's
-    frame timer shows it with showDeferredChange(), so such a knob repaints at most once per frame.
-    Every other repaint (the user's own drag, a resize, a change of visibility) goes through at once.
+    frame timer shows it with showDeferredChange(), so such a knob repaints at most once per frame,
+    and with the panel's look only where its pointer was and is. Every other repaint (the user's own
+    drag, a resize, a change of visibility) goes through at once.
 */
 class FrameRateKnobImage final : public juce::CachedComponentImage
 {
@@ -26,15 +27,16 @@ public:
     /** Repaints the knob's area if a value change is still waiting to be shown. */
     void showDeferredChange();
 
-    bool hasDeferredChange() const noexcept { return changeDeferred; }
-
     /** The knob's cached image, when it uses one of these. */
     static FrameRateKnobImage* of (juce::Slider& knob);
 
 private:
+    /** The knob's area that a move from valueOnScreen to the current value changes. */
+    juce::Rectangle<int> areaOfValueChange();
+
     juce::Slider& knob;
     PrescaledPicture picture;
-    double drawnValue = 0.0;
+    double valueOnScreen = 0.0;
     bool changeDeferred = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameRateKnobImage)

@@ -35,6 +35,23 @@ struct Cap
         return { centre.x + k * radius * std::sin (angle), centre.y - k * radius * std::cos (angle) };
     }
 };
+float capRadius (const juce::Slider& knob)
+{
+    const auto& properties = knob.getProperties();
+    return properties.contains ("knobRadiusOverride")
+               ? static_cast<float> (static_cast<double> (properties["knobRadiusOverride"]))
+               : defaultCapRadius;
+}
+
+/** The pointer at the given angle on a cap of the given centre and radius. */
+juce::Path pointerShape (juce::Point<float> centre, float radius, float angle)
+{
+    juce::Path pointer;
+    pointer.addRoundedRectangle (-pointerHalfWidth, -pointerOuter * radius, 2.0f * pointerHalfWidth,
+                                 (pointerOuter - pointerInner) * radius, pointerCorner);
+    pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
+    return pointer;
+}
 } // namespace
 
 OruKnobLookAndFeel::OruKnobLookAndFeel() : capShadow (capShadowLook) {}
@@ -51,9 +68,7 @@ void OruKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     const auto& properties = slider.getProperties();
 
     const CapLook look {
-        properties.contains ("knobRadiusOverride")
-            ? static_cast<float> (static_cast<double> (properties["knobRadiusOverride"]))
-            : defaultCapRadius,
+        capRadius (slider),
         slider.findColour (juce::Slider::rotarySliderFillColourId),
         static_cast<bool> (properties.getWithDefault ("flatShading", false)),
         static_cast<bool> (properties.getWithDefault ("noBrightSide", false)),
@@ -80,11 +95,19 @@ void OruKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
             : juce::Colour (defaultPointerColour);
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 
-    juce::Path pointer;
-    pointer.addRoundedRectangle (-pointerHalfWidth, -pointerOuter * look.radius, 2.0f * pointerHalfWidth,
-                                 (pointerOuter - pointerInner) * look.radius, pointerCorner);
     g.setColour (pointerColour);
-    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (centre));
+    g.fillPath (pointerShape (centre, look.radius, angle));
+}
+
+juce::Rectangle<int> OruKnobLookAndFeel::getPointerArea (juce::Slider& knob, double value)
+{
+    const auto rotary = knob.getRotaryParameters();
+    const auto proportion = static_cast<float> (knob.valueToProportionOfLength (value));
+    const auto angle = rotary.startAngleRadians + proportion * (rotary.endAngleRadians - rotary.startAngleRadians);
+    const auto centre = getSliderLayout (knob).sliderBounds.toFloat().getCentre();
+
+    // A pixel to spare on each side for the antialiased edge.
+    return pointerShape (centre, capRadius (knob), angle).getBounds().getSmallestIntegerContainer().expanded (1);
 }
 
 void OruKnobLookAndFeel::drawCap (juce::Graphics& g, const CapLook& look, juce::Point<float> centre)

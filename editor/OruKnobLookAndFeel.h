@@ -25,6 +25,10 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    /** The pixels, in the knob's coordinates, that its pointer touches at the given value: all
+        that changes in the knob's picture when only its value moves. */
+    juce::Rectangle<int> getPointerArea (juce::Slider& knob, double value);
+
 private:
     /** What the cap's picture depends on, besides its place in the window's pixels. */
     struct CapLook

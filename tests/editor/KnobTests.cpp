@@ -275,20 +275,41 @@ TEST_F (PanelKnobs, TurningThePanelOverMidDragEndsBothGestures)
 }
 
 /** The panel on screen at 1200 wide, one panel pixel per screen pixel, with the canvas's timer
-    stopped and a paint probe over the middle of the input knob. */
+    stopped and paint probes over the input knob: one in the middle of the cap, two that
+    pointerProbesAt places on the pointer's path. IN_GAIN starts at 0 dB, the pointer straight up. */
 class KnobOnScreen : public testing::Test
 {
 protected:
     KnobOnScreen() : open (1200, true)
     {
-        canvas().addAndMakeVisible (probe);
-        probe.setBounds (knob().getBounds().withSizeKeepingCentre (4, 4));
-        open.flushRepaints();
-        probe.paints = 0;
+        for (auto* probe : { &capProbe, &oldPointerProbe, &newPointerProbe })
+            canvas().addAndMakeVisible (*probe);
+
+        capProbe.setBounds (knob().getBounds().withSizeKeepingCentre (4, 4));
+        pointerProbesAt (0.5f, 0.5f);
     }
 
     OruCanvas& canvas() { return open.canvas(); }
     juce::Slider& knob() { return knobFor (canvas(), id::inGain); }
+
+    /** Puts the two pointer probes on the middle of the pointer at two normalised values, and
+        starts counting afresh. */
+    void pointerProbesAt (float oldValue, float newValue)
+    {
+        for (auto [probe, value] : { std::pair (&oldPointerProbe, oldValue), std::pair (&newPointerProbe, newValue) })
+        {
+            // Cap radius 54; angles clockwise from 12 o'clock over 1.6 pi from 1.2 pi.
+            const auto angle = 1.2f * pi + value * 1.6f * pi;
+            const auto middle = knob().getBounds().getCentre().toFloat()
+                                + juce::Point<float> (std::sin (angle), -std::cos (angle)) * (0.83f * 54.0f);
+            probe->setBounds (juce::Rectangle<int> (4, 4).withCentre (middle.roundToInt()));
+        }
+
+        open.flushRepaints();
+
+        for (auto* probe : { &capProbe, &oldPointerProbe, &newPointerProbe })
+            probe->paints = 0;
+    }
 
     /** One audio block's automation of IN_GAIN, made on another thread as a host makes it, and
         its arrival at the knob. */
@@ -313,18 +334,19 @@ protected:
     }
 
     OpenEditor open;
-    PaintProbe probe;
+    PaintProbe capProbe, oldPointerProbe, newPointerProbe;
     juce::int64 mouseTimeMs = juce::Time::currentTimeMillis();
 };
 
 TEST_F (KnobOnScreen, AutomationRepaintsTheKnobAtMostOncePerTickAndTheTickShowsTheLatestValue)
 {
-    // About 33 ms of 256-sample blocks at 48 kHz, per tick; the last value points straight up.
+    // About 33 ms of 256-sample blocks at 48 kHz per tick.
     constexpr int blocksPerTick = 6;
+    auto previous = 0.5f;
 
-    for (const auto lastValue : { 0.5f, 1.0f })
+    for (const auto lastValue : { 0.75f, 1.0f })
     {
-        probe.paints = 0;
+        pointerProbesAt (previous, lastValue);
 
         for (int block = blocksPerTick - 1; block >= 0; --block)
         {
@@ -335,13 +357,27 @@ TEST_F (KnobOnScreen, AutomationRepaintsTheKnobAtMostOncePerTickAndTheTickShowsT
         canvas().timerCallback();
         open.flushRepaints();
 
-        EXPECT_EQ (probe.paints, 1) << "one repaint for " << blocksPerTick << " blocks";
+        EXPECT_EQ (newPointerProbe.paints, 1) << "one repaint for " << blocksPerTick << " blocks";
 
         const auto shown = canvas().createComponentSnapshot (knob().getBounds());
         const auto angle = 1.2f * pi + lastValue * 1.6f * pi;
         EXPECT_TRUE (isPointerRed (knobPixelAt (shown, angle, 0.83f))) << "pointer at " << lastValue;
         EXPECT_FALSE (isPointerRed (knobPixelAt (shown, angle - 0.2f, 0.83f))) << "nothing at the value before";
+        previous = lastValue;
     }
+}
+
+TEST_F (KnobOnScreen, AChangeFromAutomationRepaintsWhereThePointerWasAndIsButNotTheCap)
+{
+    pointerProbesAt (0.5f, 0.75f);
+    automateInputGain (0.75f);
+
+    canvas().timerCallback();
+    open.flushRepaints();
+
+    EXPECT_EQ (oldPointerProbe.paints, 1);
+    EXPECT_EQ (newPointerProbe.paints, 1);
+    EXPECT_EQ (capProbe.paints, 0);
 }
 
 TEST_F (KnobOnScreen, TheUsersOwnDragRepaintsWithoutWaitingForATick)
@@ -352,13 +388,13 @@ TEST_F (KnobOnScreen, TheUsersOwnDragRepaintsWithoutWaitingForATick)
 
     mouseAt (centre, juce::ModifierKeys::leftButtonModifier);
     open.flushRepaints();
-    probe.paints = 0;
+    capProbe.paints = 0;
 
     mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys::leftButtonModifier);
     open.flushRepaints();
 
     EXPECT_GT (knob().getValue(), start) << "the drag turned the knob";
-    EXPECT_GE (probe.paints, 1);
+    EXPECT_GE (capProbe.paints, 1);
 
     mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys());
     EXPECT_EQ (inGain.begins, 1) << "the host saw the gesture";
