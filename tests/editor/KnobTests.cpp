@@ -136,6 +136,46 @@ TEST_F (PanelKnobs, ACapRecolouredAfterItWasDrawnShowsItsNewColour)
     EXPECT_GT (recoloured.getBlue(), 180);
 }
 
+TEST_F (PanelKnobs, PointerAreasHoldEveryPixelAValueChangeTouches)
+{
+    auto& knob = knobFor (id::compresor);
+    auto& look = dynamic_cast<OruKnobLookAndFeel&> (knob.getLookAndFeel());
+    auto& compressor = parameter (open.processor, id::compresor);
+
+    // The window's scales at 650, 1200 and 1600 wide.
+    for (const auto scale : { 650.0f / 1200.0f, 1.0f, 4.0f / 3.0f })
+    {
+        for (const auto [from, to] : { std::pair (0.0f, 0.02f), std::pair (0.3f, 0.7f), std::pair (0.99f, 1.0f) })
+        {
+            const auto drawAt = [&] (float value)
+            {
+                compressor.setValueNotifyingHost (value);
+                return knob.createComponentSnapshot ({ 0, 0, 140, 140 }, true, scale);
+            };
+
+            const auto before = drawAt (from);
+            const auto beforeArea = look.getPointerArea (knob, knob.getValue());
+            const auto after = drawAt (to);
+            const auto area = beforeArea.getUnion (look.getPointerArea (knob, knob.getValue()));
+
+            const auto inImage = (area.toFloat() * scale).getSmallestIntegerContainer();
+            auto changed = 0, outside = 0;
+
+            for (int y = 0; y < before.getHeight(); ++y)
+                for (int x = 0; x < before.getWidth(); ++x)
+                    if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    {
+                        ++changed;
+                        outside += inImage.contains (x, y) ? 0 : 1;
+                    }
+
+            EXPECT_GT (changed, 0) << from << " to " << to << " at scale " << scale;
+            EXPECT_EQ (outside, 0) << from << " to " << to << " at scale " << scale;
+            EXPECT_LT (area.getWidth() * area.getHeight(), 140 * 140 / 3) << "a small part of the knob";
+        }
+    }
+}
+
 TEST_F (PanelKnobs, TooltipIsThereBeforeAnyChange) { EXPECT_EQ (knobFor (id::inGain).getTooltip(), "0.00"); }
 
 TEST_F (PanelKnobs, DoubleClickReturnsEveryKnobToItsDefault)
