@@ -106,7 +106,7 @@ juce::Rectangle<int> OruKnobLookAndFeel::getPointerArea (juce::Slider& knob, dou
     const auto angle = rotary.startAngleRadians + proportion * (rotary.endAngleRadians - rotary.startAngleRadians);
     const auto centre = getSliderLayout (knob).sliderBounds.toFloat().getCentre();
 
-    // A pixel to spare on each side for the antialiased edge.
+    // A pixel to spare against rounding between the panel's pixels and the window's.
     return pointerShape (centre, capRadius (knob), angle).getBounds().getSmallestIntegerContainer().expanded (1);
 }
 
