@@ -35,6 +35,7 @@ struct Cap
         return { centre.x + k * radius * std::sin (angle), centre.y - k * radius * std::cos (angle) };
     }
 };
+
 float capRadius (const juce::Slider& knob)
 {
     const auto& properties = knob.getProperties();
