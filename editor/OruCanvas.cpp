@@ -3,6 +3,7 @@
 #include "../processor/ParameterIds.h"
 #include "../processor/PluginProcessor.h"
 #include "DownloadAddress.h"
+#include "FrameRateKnobImage.h"
 #include "OruPanelPainter.h"
 
 #include <BinaryData.h>
@@ -130,7 +131,7 @@ OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::functio
     hotGlowSmoothed = hotGlow = hotTarget (startDb);
 
     for (auto* knob : knobs())
-        knob->setBufferedToImage (true);
+        knob->setCachedComponentImage (new FrameRateKnobImage (*knob));
 
     for (auto* cached :
          std::initializer_list<juce::Component*> { &hpfSwitch, &lpfSwitch, &compRoutingSwitch, &footswitch })
@@ -262,7 +263,10 @@ void OruCanvas::timerCallback()
     tickLamps();
 
     if (! showingBack)
+    {
         repaintGlowOrNotice();
+        showKnobChanges();
+    }
 }
 
 void OruCanvas::feedMeters()
@@ -325,6 +329,13 @@ void OruCanvas::repaintGlowOrNotice()
     {
         repaint (logoBounds);
     }
+}
+
+void OruCanvas::showKnobChanges()
+{
+    for (auto* knob : knobs())
+        if (auto* image = FrameRateKnobImage::of (*knob))
+            image->showDeferredChange();
 }
 
 void OruCanvas::turnOver (bool toBack)

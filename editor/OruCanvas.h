@@ -77,6 +77,8 @@ private:
     void advanceGlow();
     void tickLamps();
     void repaintGlowOrNotice();
+    /** Value changes from outside reach the screen here, once per tick, not once per audio block. */
+    void showKnobChanges();
     void turnOver (bool toBack);
     void openDownloadAddress();
     bool updateIsAvailable() const;

@@ -1,10 +1,12 @@
 #include "EditorTestHelpers.h"
 
 #include "../../processor/ParameterIds.h"
+#include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <thread>
 
 #include <cmath>
 
@@ -119,6 +121,59 @@ TEST_F (PanelKnobs, OnlyTheCompressorKnobLacksTheHighlight)
     EXPECT_NEAR (blue.getRed(), body (0x83, 0x40), 3);
     EXPECT_NEAR (blue.getGreen(), body (0x85, 0x42), 3);
     EXPECT_NEAR (blue.getBlue(), body (0xD4, 0xBD), 3);
+}
+
+TEST_F (PanelKnobs, ACapRecolouredAfterItWasDrawnShowsItsNewColour)
+{
+    auto& knob = knobFor (id::inGain);
+    const auto capPixel = [&knob] { return knobPixelAt (knob.createComponentSnapshot ({ 0, 0, 140, 140 }), pi, 0.3f); };
+
+    EXPECT_GT (capPixel().getRed(), 200) << "light cap";
+
+    knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF4042BD));
+    const auto recoloured = capPixel();
+    EXPECT_LT (recoloured.getRed(), 140);
+    EXPECT_GT (recoloured.getBlue(), 180);
+}
+
+TEST_F (PanelKnobs, PointerAreasHoldEveryPixelAValueChangeTouches)
+{
+    auto& knob = knobFor (id::compresor);
+    auto& look = dynamic_cast<OruKnobLookAndFeel&> (knob.getLookAndFeel());
+    auto& compressor = parameter (open.processor, id::compresor);
+
+    // The window's scales at 650, 1200 and 1600 wide.
+    for (const auto scale : { 650.0f / 1200.0f, 1.0f, 4.0f / 3.0f })
+    {
+        for (const auto [from, to] : { std::pair (0.0f, 0.02f), std::pair (0.3f, 0.7f), std::pair (0.99f, 1.0f) })
+        {
+            const auto drawAt = [&] (float value)
+            {
+                compressor.setValueNotifyingHost (value);
+                return knob.createComponentSnapshot ({ 0, 0, 140, 140 }, true, scale);
+            };
+
+            const auto before = drawAt (from);
+            const auto beforeArea = look.getPointerArea (knob, knob.getValue());
+            const auto after = drawAt (to);
+            const auto area = beforeArea.getUnion (look.getPointerArea (knob, knob.getValue()));
+
+            const auto inImage = (area.toFloat() * scale).getSmallestIntegerContainer();
+            auto changed = 0, outside = 0;
+
+            for (int y = 0; y < before.getHeight(); ++y)
+                for (int x = 0; x < before.getWidth(); ++x)
+                    if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    {
+                        ++changed;
+                        outside += inImage.contains (x, y) ? 0 : 1;
+                    }
+
+            EXPECT_GT (changed, 0) << from << " to " << to << " at scale " << scale;
+            EXPECT_EQ (outside, 0) << from << " to " << to << " at scale " << scale;
+            EXPECT_LT (area.getWidth() * area.getHeight(), 140 * 140 / 3) << "a small part of the knob";
+        }
+    }
 }
 
 TEST_F (PanelKnobs, TooltipIsThereBeforeAnyChange) { EXPECT_EQ (knobFor (id::inGain).getTooltip(), "0.00"); }
@@ -257,6 +312,133 @@ TEST_F (PanelKnobs, TurningThePanelOverMidDragEndsBothGestures)
     knob.mouseUp (mouseEvent (knob, { 70, 40 }, juce::ModifierKeys(), { 70, 70 }, true));
     EXPECT_EQ (inGain.ends, 1);
     EXPECT_EQ (outGain.ends, 1);
+}
+
+/** The panel on screen at 1200 wide, one panel pixel per screen pixel, with the canvas's timer
+    stopped and paint probes over the input knob: one in the middle of the cap, two that
+    pointerProbesAt places on the pointer's path. IN_GAIN starts at 0 dB, the pointer straight up. */
+class KnobOnScreen : public testing::Test
+{
+protected:
+    KnobOnScreen() : open (1200, true)
+    {
+        for (auto* probe : { &capProbe, &oldPointerProbe, &newPointerProbe })
+            canvas().addAndMakeVisible (*probe);
+
+        capProbe.setBounds (knob().getBounds().withSizeKeepingCentre (4, 4));
+        pointerProbesAt (0.5f, 0.5f);
+    }
+
+    OruCanvas& canvas() { return open.canvas(); }
+    juce::Slider& knob() { return knobFor (canvas(), id::inGain); }
+
+    /** Puts the two pointer probes on the middle of the pointer at two normalised values, and
+        starts counting afresh. */
+    void pointerProbesAt (float oldValue, float newValue)
+    {
+        for (auto [probe, value] : { std::pair (&oldPointerProbe, oldValue), std::pair (&newPointerProbe, newValue) })
+        {
+            // Cap radius 54; angles clockwise from 12 o'clock over 1.6 pi from 1.2 pi.
+            const auto angle = 1.2f * pi + value * 1.6f * pi;
+            const auto middle = knob().getBounds().getCentre().toFloat()
+                                + juce::Point<float> (std::sin (angle), -std::cos (angle)) * (0.83f * 54.0f);
+            probe->setBounds (juce::Rectangle<int> (4, 4).withCentre (middle.roundToInt()));
+        }
+
+        open.flushRepaints();
+
+        for (auto* probe : { &capProbe, &oldPointerProbe, &newPointerProbe })
+            probe->paints = 0;
+    }
+
+    /** One audio block's automation of IN_GAIN, made on another thread as a host makes it, and
+        its arrival at the knob. */
+    void automateInputGain (float normalised)
+    {
+        auto& inGain = parameter (open.processor, id::inGain);
+        std::thread audioThread ([&inGain, normalised] { inGain.setValueNotifyingHost (normalised); });
+        audioThread.join();
+
+        const auto expected = inGain.convertFrom0to1 (normalised);
+        ASSERT_TRUE (
+            hosting::pumpMessagesUntil ([&] { return std::abs (knob().getValue() - expected) < 1.0e-3; }, 2000));
+    }
+
+    /** A mouse event as the window delivers it, at a point of the panel. */
+    void mouseAt (juce::Point<float> panelPoint, juce::ModifierKeys buttons)
+    {
+        mouseTimeMs += 20;
+        open.editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, panelPoint, buttons,
+                                                  juce::MouseInputSource::defaultPressure,
+                                                  juce::MouseInputSource::defaultOrientation, mouseTimeMs);
+    }
+
+    OpenEditor open;
+    PaintProbe capProbe, oldPointerProbe, newPointerProbe;
+    juce::int64 mouseTimeMs = juce::Time::currentTimeMillis();
+};
+
+TEST_F (KnobOnScreen, AutomationRepaintsTheKnobAtMostOncePerTickAndTheTickShowsTheLatestValue)
+{
+    // About 33 ms of 256-sample blocks at 48 kHz per tick.
+    constexpr int blocksPerTick = 6;
+    auto previous = 0.5f;
+
+    for (const auto lastValue : { 0.75f, 1.0f })
+    {
+        pointerProbesAt (previous, lastValue);
+
+        for (int block = blocksPerTick - 1; block >= 0; --block)
+        {
+            automateInputGain (lastValue - 0.02f * static_cast<float> (block));
+            open.flushRepaints();
+        }
+
+        canvas().timerCallback();
+        open.flushRepaints();
+
+        EXPECT_EQ (newPointerProbe.paints, 1) << "one repaint for " << blocksPerTick << " blocks";
+
+        const auto shown = canvas().createComponentSnapshot (knob().getBounds());
+        const auto angle = 1.2f * pi + lastValue * 1.6f * pi;
+        EXPECT_TRUE (isPointerRed (knobPixelAt (shown, angle, 0.83f))) << "pointer at " << lastValue;
+        EXPECT_FALSE (isPointerRed (knobPixelAt (shown, angle - 0.2f, 0.83f))) << "nothing at the value before";
+        previous = lastValue;
+    }
+}
+
+TEST_F (KnobOnScreen, AChangeFromAutomationRepaintsWhereThePointerWasAndIsButNotTheCap)
+{
+    pointerProbesAt (0.5f, 0.75f);
+    automateInputGain (0.75f);
+
+    canvas().timerCallback();
+    open.flushRepaints();
+
+    EXPECT_EQ (oldPointerProbe.paints, 1);
+    EXPECT_EQ (newPointerProbe.paints, 1);
+    EXPECT_EQ (capProbe.paints, 0);
+}
+
+TEST_F (KnobOnScreen, TheUsersOwnDragRepaintsWithoutWaitingForATick)
+{
+    const auto centre = knob().getBounds().getCentre().toFloat();
+    const auto start = knob().getValue();
+    GestureCounter inGain (parameter (open.processor, id::inGain));
+
+    mouseAt (centre, juce::ModifierKeys::leftButtonModifier);
+    open.flushRepaints();
+    capProbe.paints = 0;
+
+    mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys::leftButtonModifier);
+    open.flushRepaints();
+
+    EXPECT_GT (knob().getValue(), start) << "the drag turned the knob";
+    EXPECT_GE (capProbe.paints, 1);
+
+    mouseAt (centre.translated (0.0f, -20.0f), juce::ModifierKeys());
+    EXPECT_EQ (inGain.begins, 1) << "the host saw the gesture";
+    EXPECT_EQ (inGain.ends, 1);
 }
 
 TEST (MirrorDragKnob, StalePressAndDestructionEndTheirGestures)
