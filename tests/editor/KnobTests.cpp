@@ -322,6 +322,10 @@ class KnobOnScreen : public testing::Test
 protected:
     KnobOnScreen() : open (1200, true)
     {
+        // The tests call the canvas's tick themselves; the real timer, which fires while messages
+        // are pumped, would show a knob in the middle of a burst on a slow machine.
+        canvas().stopTimer();
+
         for (auto* probe : { &capProbe, &oldPointerProbe, &newPointerProbe })
             canvas().addAndMakeVisible (*probe);
 
