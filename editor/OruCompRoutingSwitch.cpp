@@ -10,7 +10,7 @@ constexpr int post = 1;
 } // namespace
 
 OruCompRoutingSwitch::OruCompRoutingSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId) :
-    OruChoiceSwitch (tree, parameterId, numPositions, post)
+    OruSlideSwitch (tree, parameterId, numPositions, post)
 {
     showCurrentValue();
 }
@@ -19,17 +19,6 @@ int OruCompRoutingSwitch::positionAt (juce::Point<float> mouse) const
 {
     const auto inner = OruSlideSwitchLook::innerArea (getWidth(), getHeight());
     return SwitchParameter::segmentAt (mouse.x - inner.getX(), inner.getWidth(), numPositions);
-}
-
-void OruCompRoutingSwitch::positionFollowedParameter()
-{
-    knobPosition = static_cast<float> (getPosition());
-    repaint();
-}
-
-bool OruCompRoutingSwitch::hitTest (int x, int y)
-{
-    return OruSlideSwitchLook::hitsInnerArea (x, y, getWidth(), getHeight());
 }
 
 void OruCompRoutingSwitch::paint (juce::Graphics& g)

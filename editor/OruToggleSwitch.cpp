@@ -10,7 +10,7 @@ constexpr int bottom = numPositions - 1;
 } // namespace
 
 OruToggleSwitch::OruToggleSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId) :
-    OruChoiceSwitch (tree, parameterId, numPositions, bottom)
+    OruSlideSwitch (tree, parameterId, numPositions, bottom)
 {
     showCurrentValue();
 }
@@ -19,17 +19,6 @@ int OruToggleSwitch::positionAt (juce::Point<float> mouse) const
 {
     const auto inner = OruSlideSwitchLook::innerArea (getWidth(), getHeight());
     return SwitchParameter::segmentAt (mouse.y - inner.getY(), inner.getHeight(), numPositions);
-}
-
-void OruToggleSwitch::positionFollowedParameter()
-{
-    knobPosition = static_cast<float> (getPosition()) / static_cast<float> (bottom);
-    repaint();
-}
-
-bool OruToggleSwitch::hitTest (int x, int y)
-{
-    return OruSlideSwitchLook::hitsInnerArea (x, y, getWidth(), getHeight());
 }
 
 void OruToggleSwitch::paint (juce::Graphics& g)
