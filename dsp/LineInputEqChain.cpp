@@ -1,5 +1,7 @@
 #include "LineInputEqChain.h"
 
+#include "SkewedStages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,29 +64,48 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
 
     const auto channelCount = static_cast<float> (numChannels);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        auto x = loadFrame (channels, numChannels, i);
-        x = highPass.processFrame (x);
-        x = lowPass.processFrame (x);
+    // What each stage handed to the next, one step ago (see runSkewedStages).
+    FloatLanes afterHighPass {}, afterLowPass {}, afterBand0 {}, afterBand1 {}, afterBand2 {}, afterBand3 {},
+        beforeBand4 {};
+    float band4OffsetDb = 0.0f;
 
-        if (band0Enabled)
-            x = band0.process (x, band0GainDb);
+    runSkewedStages<8> (numSamples,
+                        [&] (int t, auto has)
+                        {
+                            if (has (7))
+                                storeFrame (band4.process (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain,
+                                            channels, numChannels, t - 7);
 
-        x = band1.process (x, band1GainDb);
-        x = band2.process (x, band2GainDb);
+                            if (has (6))
+                            {
+                                const auto detected = sidechain.process (afterBand3);
+                                auto sidechainSum = detected[0];
+                                if (numChannels > 1)
+                                    sidechainSum += detected[1];
 
-        if (band3Enabled)
-            x = band3.process (x, band3GainDb);
+                                band4OffsetDb =
+                                    dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
+                                beforeBand4 = afterBand3;
+                            }
 
-        const auto detected = sidechain.process (x);
-        auto sidechainSum = detected[0];
-        if (numChannels > 1)
-            sidechainSum += detected[1];
+                            if (has (5))
+                                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
 
-        const auto offsetDb = dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
-        storeFrame (band4.process (x, offsetDb + band4BaseGainDb) * outputGain, channels, numChannels, i);
-    }
+                            if (has (4))
+                                afterBand2 = band2.process (afterBand1, band2GainDb);
+
+                            if (has (3))
+                                afterBand1 = band1.process (afterBand0, band1GainDb);
+
+                            if (has (2))
+                                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
+
+                            if (has (1))
+                                afterLowPass = lowPass.processFrame (afterHighPass);
+
+                            if (has (0))
+                                afterHighPass = highPass.processFrame (loadFrame (channels, numChannels, t));
+                        });
 
     hpf = highPass;
     lpf = lowPass;

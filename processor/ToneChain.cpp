@@ -1,4 +1,5 @@
 #include "../dsp/FloatLanes.h"
+#include "../dsp/SkewedStages.h"
 #include "PluginProcessor.h"
 #include "Saturator.h"
 
@@ -248,27 +249,43 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
     TptBandPass::Pair sidechain (maderaSidechain);
     auto dynamics = maderaDynamics;
 
-    // Frame by frame: the side chain takes one value per frame from both channels.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto d = boost.at (i);
-        const auto trim = maderaTrimDb (d);
-        const auto x = loadFrame (channels, numChannels, i);
+    // The side chain takes one value per frame from both channels. What each stage handed to
+    // the next one step ago (see runSkewedStages):
+    FloatLanes input {}, afterBell {}, afterLowTrim {};
+    float bellDb = 0.0f;
 
-        const auto detected = sidechain.process (x);
-        auto detector = detected[0];
-        if (numChannels > 1)
-            detector = (detector + detected[1]) * 0.5f;
+    runSkewedStages<4> (numSamples,
+                        [&] (int t, auto has)
+                        {
+                            if (has (3))
+                                storeFrame (highTrim.process (afterLowTrim, maderaTrimDb (boost.at (t - 3))), channels,
+                                            numChannels, t - 3);
 
-        // The dynamic band pulls a boost back towards 0 dB, never below it. Its offset glides, so
-        // while the boost itself is being turned down the glide can lag behind; held at -d, the
-        // bell lands on exactly 0 dB when the boost ends instead of jumping there.
-        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
+                            if (has (2))
+                                afterLowTrim = lowTrim.process (afterBell, maderaTrimDb (boost.at (t - 2)));
 
-        auto y = bell.process (x, d + dynamicDb);
-        y = lowTrim.process (y, trim);
-        storeFrame (highTrim.process (y, trim), channels, numChannels, i);
-    }
+                            if (has (1))
+                                afterBell = bell.process (input, bellDb);
+
+                            if (has (0))
+                            {
+                                const auto d = boost.at (t);
+                                input = loadFrame (channels, numChannels, t);
+
+                                const auto detected = sidechain.process (input);
+                                auto detector = detected[0];
+                                if (numChannels > 1)
+                                    detector = (detector + detected[1]) * 0.5f;
+
+                                // The dynamic band pulls a boost back towards 0 dB, never below it. Its
+                                // offset glides, so while the boost itself is being turned down the glide
+                                // can lag behind; held at -d, the bell lands on exactly 0 dB when the boost
+                                // ends instead of jumping there.
+                                const auto dynamicDb =
+                                    d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
+                                bellDb = d + dynamicDb;
+                            }
+                        });
 
     bell.store (maderaBands, numChannels);
     lowTrim.store (maderaLowTrimBands, numChannels);
@@ -312,21 +329,29 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
         SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
         auto* const* channels = buffer.getArrayOfWritePointers();
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            auto y = loadFrame (channels, numChannels, i);
+        // What each stage handed to the next one step ago (see runSkewedStages).
+        FloatLanes afterFoco {}, afterFocoTrim {}, afterShelf {};
 
-            if (focoOn)
+        runSkewedStages<4> (
+            numSamples,
+            [&] (int t, auto has)
             {
-                y = focoBand.process (y, focoGain.at (i));
-                y = focoTrimBand.process (y, focoTrim.at (i));
-            }
+                if (has (3))
+                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 3)) : afterShelf,
+                                channels, numChannels, t - 3);
 
-            if (brilloOn)
-                y = brilloTrimBand.process (shelf.process (y), brilloTrim.at (i));
+                if (has (2))
+                    afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
 
-            storeFrame (y, channels, numChannels, i);
-        }
+                if (has (1))
+                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 1)) : afterFoco;
+
+                if (has (0))
+                {
+                    const auto x = loadFrame (channels, numChannels, t);
+                    afterFoco = focoOn ? focoBand.process (x, focoGain.at (t)) : x;
+                }
+            });
 
         focoBand.store (focoBands, numChannels);
         focoTrimBand.store (focoTrimBands, numChannels);

@@ -1,0 +1,98 @@
+// The skewed loop must feed every stage every frame of the block exactly once, in order, with
+// what the stage before it made of that frame: the same output as running the stages one
+// after the other on each frame, for any block length, also one shorter than the chain.
+
+#include "../../dsp/SkewedStages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace
+{
+/** A stage with its own recursion, so that a skipped, repeated or reordered frame shows. */
+struct Stage
+{
+    double weight = 0.0;
+    double state = 0.0;
+
+    double process (double x) noexcept
+    {
+        state = 0.5 * state + weight * x + 1.0;
+        return state;
+    }
+};
+
+template <int NumStages>
+using Stages = std::array<Stage, static_cast<size_t> (NumStages)>;
+
+template <int NumStages>
+Stages<NumStages> makeStages()
+{
+    Stages<NumStages> stages;
+    for (size_t k = 0; k < stages.size(); ++k)
+        stages[k].weight = 3.0 + static_cast<double> (k);
+    return stages;
+}
+
+std::vector<double> ramp (int length)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < length; ++i)
+        samples.push_back (0.25 * i - 1.0);
+    return samples;
+}
+
+template <int NumStages>
+std::vector<double> frameByFrame (std::vector<double> samples)
+{
+    auto stages = makeStages<NumStages>();
+    for (auto& x : samples)
+        for (auto& stage : stages)
+            x = stage.process (x);
+    return samples;
+}
+
+template <int NumStages>
+std::vector<double> skewed (std::vector<double> samples)
+{
+    auto stages = makeStages<NumStages>();
+    std::array<double, static_cast<size_t> (NumStages)> handedOver {};
+
+    runSkewedStages<NumStages> (static_cast<int> (samples.size()),
+                                [&] (int t, auto has)
+                                {
+                                    for (int k = NumStages - 1; k >= 0; --k)
+                                    {
+                                        if (! has (k))
+                                            continue;
+
+                                        const auto index = static_cast<size_t> (k);
+                                        const auto input =
+                                            k == 0 ? samples.at (static_cast<size_t> (t)) : handedOver[index - 1];
+                                        handedOver[index] = stages[index].process (input);
+
+                                        if (k == NumStages - 1)
+                                            samples.at (static_cast<size_t> (t - k)) = handedOver[index];
+                                    }
+                                });
+    return samples;
+}
+
+template <int NumStages>
+void expectSameAsFrameByFrame()
+{
+    for (int length = 0; length <= 2 * NumStages + 3; ++length)
+        EXPECT_EQ (skewed<NumStages> (ramp (length)), frameByFrame<NumStages> (ramp (length)))
+            << NumStages << " stages, " << length << " frames";
+}
+} // namespace
+
+TEST (SkewedStages, GiveTheFrameByFrameOutputForEveryBlockLength)
+{
+    expectSameAsFrameByFrame<1>();
+    expectSameAsFrameByFrame<2>();
+    expectSameAsFrameByFrame<4>();
+    expectSameAsFrameByFrame<8>();
+}
