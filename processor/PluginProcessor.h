@@ -133,10 +133,9 @@ private:
     static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
                                 int numSamples) noexcept;
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    void runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float cuerpoDb) noexcept;
-    void runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float maderaDb) noexcept;
-    void runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float focoDb,
-                           float brilloDb) noexcept;
+    /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block. */
+    void runToneControls (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                          const ChainSettings& settings) noexcept;
 
 public:
     juce::AudioProcessorValueTreeState apvts;

@@ -159,9 +159,7 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
     if (settings.compressorFirst)
         compressor.processBlock (buffer, settings.compressorAmount);
 
-    runCuerpo (buffer, numChannels, numSamples, settings.cuerpoDb);
-    runMadera (buffer, numChannels, numSamples, settings.maderaDb);
-    runFocoAndBrillo (buffer, numChannels, numSamples, settings.focoDb, settings.brilloDb);
+    runToneControls (buffer, numChannels, numSamples, settings);
 
     if (! settings.compressorFirst)
         compressor.processBlock (buffer, settings.compressorAmount);
@@ -207,25 +205,16 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 }
 
 //==============================================================================
-void AmbrelAcousticAudioProcessor::runCuerpo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                              float cuerpoDbNow) noexcept
+void AmbrelAcousticAudioProcessor::runToneControls (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                    const ChainSettings& settings) noexcept
 {
-    if (! toneControlRuns (cuerpoActive, prevCuerpoDb, cuerpoDbNow, [this] { resetPair (cuerpoBands); }))
-        return;
+    const auto cuerpoDbNow = settings.cuerpoDb;
+    const auto maderaDbNow = settings.maderaDb;
+    const auto focoDbNow = settings.focoDb;
+    const auto brilloDbNow = settings.brilloDb;
+    const auto focoTrimNow = focoTrimDb (focoDbNow);
+    const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
 
-    const DecibelRamp gain (prevCuerpoDb, cuerpoDbNow, numSamples);
-    SvfEqBand::Pair bands (cuerpoBands);
-    auto* const* channels = buffer.getArrayOfWritePointers();
-    for (int i = 0; i < numSamples; ++i)
-        storeFrame (bands.process (loadFrame (channels, numChannels, i), gain.at (i)), channels, numChannels, i);
-    bands.store (cuerpoBands, numChannels);
-
-    prevCuerpoDb = cuerpoDbNow;
-}
-
-void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                              float maderaDbNow) noexcept
-{
     const auto clearMadera = [this]
     {
         resetPair (maderaBands);
@@ -234,74 +223,6 @@ void AmbrelAcousticAudioProcessor::runMadera (juce::AudioBuffer<float>& buffer, 
         for (auto& filter : maderaSidechain)
             filter.reset();
     };
-
-    if (! toneControlRuns (maderaActive, prevMaderaDb, maderaDbNow, clearMadera))
-    {
-        prevMaderaDb = maderaDbNow;
-        return;
-    }
-
-    const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
-    auto* const* channels = buffer.getArrayOfWritePointers();
-
-    // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
-    SvfEqBand::Pair bell (maderaBands), lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
-    TptBandPass::Pair sidechain (maderaSidechain);
-    auto dynamics = maderaDynamics;
-
-    // The side chain takes one value per frame from both channels. What each stage handed to
-    // the next one step ago (see runSkewedStages):
-    FloatLanes input {}, afterBell {}, afterLowTrim {};
-    float bellDb = 0.0f;
-
-    runSkewedStages<4> (numSamples,
-                        [&] (int t, auto has)
-                        {
-                            if (has (3))
-                                storeFrame (highTrim.process (afterLowTrim, maderaTrimDb (boost.at (t - 3))), channels,
-                                            numChannels, t - 3);
-
-                            if (has (2))
-                                afterLowTrim = lowTrim.process (afterBell, maderaTrimDb (boost.at (t - 2)));
-
-                            if (has (1))
-                                afterBell = bell.process (input, bellDb);
-
-                            if (has (0))
-                            {
-                                const auto d = boost.at (t);
-                                input = loadFrame (channels, numChannels, t);
-
-                                const auto detected = sidechain.process (input);
-                                auto detector = detected[0];
-                                if (numChannels > 1)
-                                    detector = (detector + detected[1]) * 0.5f;
-
-                                // The dynamic band pulls a boost back towards 0 dB, never below it. Its
-                                // offset glides, so while the boost itself is being turned down the glide
-                                // can lag behind; held at -d, the bell lands on exactly 0 dB when the boost
-                                // ends instead of jumping there.
-                                const auto dynamicDb =
-                                    d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
-                                bellDb = d + dynamicDb;
-                            }
-                        });
-
-    bell.store (maderaBands, numChannels);
-    lowTrim.store (maderaLowTrimBands, numChannels);
-    highTrim.store (maderaHighTrimBands, numChannels);
-    sidechain.store (maderaSidechain, numChannels);
-    maderaDynamics = dynamics;
-
-    prevMaderaDb = maderaDbNow;
-}
-
-void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                                     float focoDbNow, float brilloDbNow) noexcept
-{
-    const auto focoTrimNow = focoTrimDb (focoDbNow);
-    const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
-
     const auto clearFoco = [this]
     {
         resetPair (focoBands);
@@ -313,53 +234,121 @@ void AmbrelAcousticAudioProcessor::runFocoAndBrillo (juce::AudioBuffer<float>& b
         resetPair (brilloTrimBands);
     };
 
+    const auto cuerpoOn =
+        toneControlRuns (cuerpoActive, prevCuerpoDb, cuerpoDbNow, [this] { resetPair (cuerpoBands); });
+    const auto maderaOn = toneControlRuns (maderaActive, prevMaderaDb, maderaDbNow, clearMadera);
     const auto focoOn = toneControlRuns (focoActive, prevFocoDb, focoDbNow, clearFoco);
     const auto brilloOn = toneControlRuns (brilloActive, prevBrilloDb, brilloDbNow, clearBrillo);
 
     BrilloShelf::Pair shelf (brilloShelf);
     shelf.glideTo (brilloShelf.design (brilloDbNow), numSamples);
 
-    if (focoOn || brilloOn)
+    if (cuerpoOn || maderaOn || focoOn || brilloOn)
     {
+        const DecibelRamp cuerpoGain (prevCuerpoDb, cuerpoDbNow, numSamples);
+        const DecibelRamp boost (prevMaderaDb, maderaDbNow, numSamples);
         const DecibelRamp focoGain (prevFocoDb, focoDbNow, numSamples);
         const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
         const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
 
         // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
+        SvfEqBand::Pair cuerpo (cuerpoBands);
+        SvfEqBand::Pair bell (maderaBands), lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
+        TptBandPass::Pair sidechain (maderaSidechain);
+        auto dynamics = maderaDynamics;
         SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
         auto* const* channels = buffer.getArrayOfWritePointers();
 
-        // What each stage handed to the next one step ago (see runSkewedStages).
-        FloatLanes afterFoco {}, afterFocoTrim {}, afterShelf {};
+        // The four controls in series as one chain of stages, skewed in time (see runSkewedStages);
+        // a control at rest passes its input on. What each stage handed to the next one step ago:
+        FloatLanes afterCuerpo {}, beforeBell {}, afterBell {}, afterLowTrim {}, afterMadera {}, afterFoco {},
+            afterFocoTrim {}, afterShelf {};
+        float bellDb = 0.0f;
 
-        runSkewedStages<4> (
+        runSkewedStages<9> (
             numSamples,
             [&] (int t, auto has)
             {
-                if (has (3))
-                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 3)) : afterShelf,
-                                channels, numChannels, t - 3);
+                if (has (8))
+                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 8)) : afterShelf,
+                                channels, numChannels, t - 8);
 
-                if (has (2))
+                if (has (7))
                     afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
 
+                if (has (6))
+                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 6)) : afterFoco;
+
+                if (has (5))
+                    afterFoco = focoOn ? focoBand.process (afterMadera, focoGain.at (t - 5)) : afterMadera;
+
+                if (has (4))
+                    afterMadera =
+                        maderaOn ? highTrim.process (afterLowTrim, maderaTrimDb (boost.at (t - 4))) : afterLowTrim;
+
+                if (has (3))
+                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, maderaTrimDb (boost.at (t - 3))) : afterBell;
+
+                if (has (2))
+                    afterBell = maderaOn ? bell.process (beforeBell, bellDb) : beforeBell;
+
                 if (has (1))
-                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 1)) : afterFoco;
+                {
+                    beforeBell = afterCuerpo;
+
+                    if (maderaOn)
+                    {
+                        // The side chain takes one value per frame from both channels.
+                        const auto d = boost.at (t - 1);
+                        const auto detected = sidechain.process (afterCuerpo);
+                        auto detector = detected[0];
+                        if (numChannels > 1)
+                            detector = (detector + detected[1]) * 0.5f;
+
+                        // The dynamic band pulls a boost back towards 0 dB, never below it. Its
+                        // offset glides, so while the boost itself is being turned down the glide
+                        // can lag behind; held at -d, the bell lands on exactly 0 dB when the boost
+                        // ends instead of jumping there.
+                        const auto dynamicDb =
+                            d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
+                        bellDb = d + dynamicDb;
+                    }
+                }
 
                 if (has (0))
                 {
                     const auto x = loadFrame (channels, numChannels, t);
-                    afterFoco = focoOn ? focoBand.process (x, focoGain.at (t)) : x;
+                    afterCuerpo = cuerpoOn ? cuerpo.process (x, cuerpoGain.at (t)) : x;
                 }
             });
 
-        focoBand.store (focoBands, numChannels);
-        focoTrimBand.store (focoTrimBands, numChannels);
-        brilloTrimBand.store (brilloTrimBands, numChannels);
+        if (cuerpoOn)
+            cuerpo.store (cuerpoBands, numChannels);
+
+        if (maderaOn)
+        {
+            bell.store (maderaBands, numChannels);
+            lowTrim.store (maderaLowTrimBands, numChannels);
+            highTrim.store (maderaHighTrimBands, numChannels);
+            sidechain.store (maderaSidechain, numChannels);
+            maderaDynamics = dynamics;
+        }
+
+        if (focoOn || brilloOn)
+        {
+            focoBand.store (focoBands, numChannels);
+            focoTrimBand.store (focoTrimBands, numChannels);
+            brilloTrimBand.store (brilloTrimBands, numChannels);
+        }
     }
+
+    // An idle CUERPO keeps the value it came to rest at as its starting point.
+    if (cuerpoOn)
+        prevCuerpoDb = cuerpoDbNow;
 
     // The shelf's design for this value is where the next sub-block starts, whether or not it ran.
     shelf.store (brilloShelf, numChannels);
+    prevMaderaDb = maderaDbNow;
     prevFocoDb = focoDbNow;
     prevFocoTrimDb = focoTrimNow;
     prevBrilloTrimDb = brilloTrimNow;
