@@ -225,7 +225,7 @@ void OruCanvas::paint (juce::Graphics& g)
 
     OruPanelPainter::drawFront (g, toDevice, panel, frontOffImage, frontOnImage, warmGlow, litDifferenceArea,
                                 frontPictures);
-    OruPanelPainter::drawHalo (g, tubeGlowRegion, hotGlow);
+    OruPanelPainter::drawHalo (g, toDevice, tubeGlowRegion, hotGlow, frontPictures.halo);
 
     if (logoImage.isValid() && updateIsAvailable())
         OruPanelPainter::drawUpdateNotice (g, logoImage, logoBounds, noticeOpacity (noticePhase));
@@ -252,9 +252,7 @@ void OruCanvas::mouseDown (const juce::MouseEvent& e)
 
 void OruCanvas::timerCallback()
 {
-    // Asked once per tick: for a window on screen the answer costs a round trip to the display
-    // server, and nothing in the tick can change it.
-    if (! isShowing())
+    if (! showingOnScreen())
         return;
 
     feedMeters();
@@ -267,6 +265,31 @@ void OruCanvas::timerCallback()
         repaintGlowOrNotice();
         showKnobChanges();
     }
+}
+
+bool OruCanvas::showingOnScreen()
+{
+    // What isShowing() answers, with its question to the display server (is the window
+    // minimised?) asked less often: that answer costs a round trip, which at every tick was a
+    // large share of the editor's time. While on screen it is asked every few ticks, so a
+    // minimised window may tick a little longer unseen; while minimised at every tick, so that the
+    // panel comes back to life as soon as it is restored. Hidden or closed is seen at once.
+    for (const juce::Component* component = this; component != nullptr; component = component->getParentComponent())
+        if (! component->isVisible())
+            return false;
+
+    auto* peer = getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    if (minimised || --ticksUntilMinimisedCheck <= 0)
+    {
+        ticksUntilMinimisedCheck = ticksBetweenMinimisedChecks;
+        minimised = peer->isMinimised();
+    }
+
+    return ! minimised;
 }
 
 void OruCanvas::feedMeters()
@@ -345,6 +368,7 @@ void OruCanvas::turnOver (bool toBack)
     {
         frontPictures.unlit.clear();
         frontPictures.lit.clear();
+        frontPictures.halo.clear();
     }
     else
     {

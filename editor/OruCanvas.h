@@ -73,6 +73,8 @@ private:
                     juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax);
     /** The seven knobs: input, output, body, wood, focus, shine, compressor. */
     std::array<juce::Slider*, 7> knobs();
+    /** Whether the panel is on screen: visible, in a window, and that window not minimised. */
+    bool showingOnScreen();
     void feedMeters();
     void advanceGlow();
     void tickLamps();
@@ -116,6 +118,10 @@ private:
     juce::Rectangle<int> glowRepaintArea;
     bool useGlowRepaintArea = false;
     juce::Rectangle<int> litDifferenceArea;
+
+    static constexpr int ticksBetweenMinimisedChecks = 15;
+    int ticksUntilMinimisedCheck = 0;
+    bool minimised = false;
 
     std::atomic<float>* inputGainValue = nullptr;
     std::atomic<float>* bypassValue = nullptr;

@@ -26,11 +26,6 @@ bool pixelsDiffer (juce::PixelARGB a, juce::PixelARGB b) noexcept
            || differs (a.getBlue(), b.getBlue());
 }
 
-juce::Colour withAlphaLimited (juce::Colour colour, float alpha)
-{
-    return colour.withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
-}
-
 /** The photograph stretched over bounds, or a plain fill when it is missing or undecodable. */
 void drawPhotograph (juce::Graphics& g, const juce::Image& photograph, juce::Rectangle<float> bounds,
                      juce::Colour fallback)
@@ -126,24 +121,34 @@ void drawFront (juce::Graphics& g, const juce::AffineTransform& toDevice, juce::
                        [&] (juce::Graphics& pg) { pg.drawImage (frontOn, bounds); });
 }
 
-void drawHalo (juce::Graphics& g, juce::Rectangle<int> tubeGlowRegion, float hotGlow)
+void drawHalo (juce::Graphics& g, const juce::AffineTransform& toDevice, juce::Rectangle<int> tubeGlowRegion,
+               float hotGlow, PrescaledPicture& picture)
 {
     if (hotGlow <= layerThreshold)
         return;
 
-    const auto radius = haloRadiusFactor * static_cast<float> (tubeGlowRegion.getWidth());
-    const auto centre = tubeGlowRegion.toFloat().getCentre();
+    // Every alpha of the halo is proportional to its intensity, so the halo at full intensity,
+    // kept in the window's pixels, laid at that opacity is the same picture up to 8-bit rounding,
+    // without two radial gradients to compute at every glow repaint.
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, hotGlow));
+    picture.draw (g, toDevice, haloBox (tubeGlowRegion),
+                  [tubeGlowRegion] (juce::Graphics& pg)
+                  {
+                      const auto radius = haloRadiusFactor * static_cast<float> (tubeGlowRegion.getWidth());
+                      const auto centre = tubeGlowRegion.toFloat().getCentre();
 
-    juce::ColourGradient inner (withAlphaLimited (haloAmber, 0.11f * hotGlow), centre,
-                                withAlphaLimited (haloAmber, 0.0f), { centre.x, centre.y - radius }, true);
-    inner.addColour (0.4, withAlphaLimited (haloOrange, 0.07f * hotGlow));
-    g.setGradientFill (inner);
-    g.fillEllipse (ellipseAround (centre, innerHaloWidth * radius, innerHaloHeight * radius));
+                      juce::ColourGradient inner (haloAmber.withAlpha (0.11f), centre, haloAmber.withAlpha (0.0f),
+                                                  { centre.x, centre.y - radius }, true);
+                      inner.addColour (0.4, haloOrange.withAlpha (0.07f));
+                      pg.setGradientFill (inner);
+                      pg.fillEllipse (ellipseAround (centre, innerHaloWidth * radius, innerHaloHeight * radius));
 
-    g.setGradientFill (juce::ColourGradient (withAlphaLimited (haloOuter, 0.04f * hotGlow), centre,
-                                             withAlphaLimited (haloOuter, 0.0f),
-                                             { centre.x, centre.y - outerHaloReach * radius }, true));
-    g.fillEllipse (ellipseAround (centre, outerHaloWidth * radius, outerHaloHeight * radius));
+                      pg.setGradientFill (
+                          juce::ColourGradient (haloOuter.withAlpha (0.04f), centre, haloOuter.withAlpha (0.0f),
+                                                { centre.x, centre.y - outerHaloReach * radius }, true));
+                      pg.fillEllipse (ellipseAround (centre, outerHaloWidth * radius, outerHaloHeight * radius));
+                  });
 }
 
 void drawUpdateNotice (juce::Graphics& g, const juce::Image& logo, juce::Rectangle<int> logoBounds, float opacity)

@@ -23,10 +23,10 @@ juce::Rectangle<int> glowRepaintArea (juce::Rectangle<int> differenceBox, juce::
 /** Worth using instead of a full repaint: not empty and under 85 % of the panel. */
 bool isUsableRepaintArea (juce::Rectangle<int> area, juce::Rectangle<int> panel);
 
-/** The front photographs as laid at the last paint, kept in the window's pixels. */
+/** The front photographs and the halo as laid at the last paint, kept in the window's pixels. */
 struct FrontPictures
 {
-    PrescaledPicture unlit, lit;
+    PrescaledPicture unlit, lit, halo;
 };
 
 /** Unlit front, with the lit front faded in by warmGlow. The lit front is drawn only within
@@ -37,8 +37,10 @@ void drawFront (juce::Graphics&, const juce::AffineTransform& toDevice, juce::Re
                 const juce::Image& frontOff, const juce::Image& frontOn, float warmGlow, juce::Rectangle<int> litArea,
                 FrontPictures& pictures);
 
-/** The warm halo over the tube windows at intensity hotGlow. */
-void drawHalo (juce::Graphics&, juce::Rectangle<int> tubeGlowRegion, float hotGlow);
+/** The warm halo over the tube windows at intensity hotGlow, laid from picture, which keeps it
+    at full intensity in the pixels toDevice maps the panel to. */
+void drawHalo (juce::Graphics&, const juce::AffineTransform& toDevice, juce::Rectangle<int> tubeGlowRegion,
+               float hotGlow, PrescaledPicture& picture);
 
 /** The red logo over the printed one at the given opacity. */
 void drawUpdateNotice (juce::Graphics&, const juce::Image& logo, juce::Rectangle<int> logoBounds, float opacity);

@@ -145,7 +145,7 @@ TEST_F (PanelKnobs, PointerAreasHoldEveryPixelAValueChangeTouches)
     // The window's scales at 650, 1200 and 1600 wide.
     for (const auto scale : { 650.0f / 1200.0f, 1.0f, 4.0f / 3.0f })
     {
-        for (const auto [from, to] : { std::pair (0.0f, 0.02f), std::pair (0.3f, 0.7f), std::pair (0.99f, 1.0f) })
+        for (const auto& [from, to] : { std::pair (0.0f, 0.02f), std::pair (0.3f, 0.7f), std::pair (0.99f, 1.0f) })
         {
             const auto drawAt = [&] (float value)
             {

@@ -157,27 +157,33 @@ TEST (PanelLayers, LitPhotographIsLaidOnlyWhereThePhotographsDiffer)
 
 TEST (PanelLayers, HaloWarmsTheTubesOnlyWhenHot)
 {
-    const auto haloAt = [] (float hot)
+    // One picture for every intensity, as the canvas keeps it from paint to paint.
+    PrescaledPicture picture;
+    const auto haloAt = [&picture] (float hot)
     {
         return render (
-            [hot] (juce::Graphics& g)
+            [&picture, hot] (juce::Graphics& g)
             {
                 g.fillAll (juce::Colours::black);
-                OruPanelPainter::drawHalo (g, OruCanvas::tubeGlowRegion, hot);
+                OruPanelPainter::drawHalo (g, {}, OruCanvas::tubeGlowRegion, hot, picture);
             });
     };
 
-    const auto cold = haloAt (0.0f);
-    const auto hot = haloAt (1.0f);
+    EXPECT_EQ (haloAt (0.0f).getPixelAt (600, 783), juce::Colours::black);
 
-    // At the centre: amber at alpha 0.11 plus the outer orange at 0.04 over black (8-bit blending).
-    const auto centre = hot.getPixelAt (600, 783);
-    EXPECT_NEAR (centre.getRed(), 0.11 * 255 + 0.89 * 0.04 * 255, 3.0);
-    EXPECT_GT (centre.getRed(), centre.getGreen());
-    EXPECT_EQ (cold.getPixelAt (600, 783), juce::Colours::black);
+    for (const auto hot : { 1.0f, 0.5f, 0.25f, 1.0f })
+    {
+        const auto image = haloAt (hot);
 
-    // Nothing beyond the larger ellipse.
-    EXPECT_EQ (hot.getPixelAt (369, 783), juce::Colours::black);
-    EXPECT_EQ (hot.getPixelAt (600, 615), juce::Colours::black);
+        // At the centre: amber at alpha 0.11 plus the outer orange at 0.04 over black, both scaled
+        // by the intensity (8-bit blending).
+        const auto centre = image.getPixelAt (600, 783);
+        EXPECT_NEAR (centre.getRed(), 0.11 * hot * 255 + (1.0 - 0.11 * hot) * 0.04 * hot * 255, 3.0) << hot;
+        EXPECT_GT (centre.getRed(), centre.getGreen()) << hot;
+
+        // Nothing beyond the larger ellipse.
+        EXPECT_EQ (image.getPixelAt (369, 783), juce::Colours::black) << hot;
+        EXPECT_EQ (image.getPixelAt (600, 615), juce::Colours::black) << hot;
+    }
 }
 } // namespace
