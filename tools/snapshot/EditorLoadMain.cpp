@@ -74,7 +74,6 @@ public:
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
 
-        messageThreadId = ThreadCpuTime::currentThreadId();
         startTimer (warmUpMs);
     }
 
@@ -89,7 +88,8 @@ private:
     void timerCallback() override
     {
         const auto nowMs = juce::Time::getMillisecondCounterHiRes();
-        const auto cpuSeconds = ThreadCpuTime::secondsUsed (messageThreadId);
+        // The timer calls back on the message thread, the thread measured.
+        const auto cpuSeconds = ThreadCpuTime::secondsUsedByCallingThread();
 
         if (startMs < 0.0)
         {
@@ -114,7 +114,6 @@ private:
     AmbrelAcousticAudioProcessor processor;
     std::unique_ptr<AudioFeeder> feeder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    int messageThreadId = 0;
     double startMs = -1.0;
     double startCpuSeconds = 0.0;
 };
