@@ -4,7 +4,6 @@ namespace
 {
 constexpr double toneHz = 196.0;
 constexpr double swellSeconds = 5.0;
-constexpr double sweepSeconds = 7.0;
 } // namespace
 
 AudioFeeder::AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter* automatedParameter,
@@ -29,7 +28,7 @@ void AudioFeeder::run()
         // A triangle sweep across the whole range.
         if (automated != nullptr)
             automated->setValueNotifyingHost (
-                static_cast<float> (std::abs (std::fmod (elapsedSeconds / sweepSeconds, 2.0) - 1.0)));
+                static_cast<float> (std::abs (std::fmod (elapsedSeconds / (sweepPeriodSeconds / 2.0), 2.0) - 1.0)));
 
         fillBlock (elapsedSeconds);
         processor.processBlock (buffer, midi);

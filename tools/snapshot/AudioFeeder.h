@@ -8,6 +8,9 @@
 class AudioFeeder final : public juce::Thread
 {
 public:
+    /** The automated parameter goes from one end of its range to the other and back in this time. */
+    static constexpr double sweepPeriodSeconds = 14.0;
+
     AudioFeeder (juce::AudioProcessor& processorToFeed, juce::RangedAudioParameter* automatedParameter,
                  double sampleRate, int blockSize);
     ~AudioFeeder() override;

@@ -22,12 +22,13 @@ juce::String helpText()
            "\n"
            "Usage: ambrel_editor_load [--seconds N] [--width PIXELS] [--input-gain DB] [--audio] [--sweep]\n"
            "\n"
-           "  --seconds N        measuring time after a 2 s warm-up (default 20)\n"
+           "  --seconds N        measuring time after a 2 s warm-up (default 20); with --sweep it is\n"
+           "                     rounded up to whole sweeps, 14 s each, since the cost follows the sweep\n"
            "  --width PIXELS     window width (default 650, the first-time size)\n"
            "  --input-gain DB    IN_GAIN, which sets how brightly the tubes glow and flicker (default 0)\n"
            "  --audio            a feeder thread plays a swelling tone through the processor at\n"
            "                     real-time pace, with the compressor fully on: every meter moves\n"
-           "  --sweep            the feeder also automates IN_GAIN across its range every 7 s\n"
+           "  --sweep            the feeder also automates IN_GAIN across its range and back every 14 s\n"
            "                     (the input knob turns and the glow rises and falls)\n"
            "  --help             this text\n"
            "\n"
@@ -154,6 +155,12 @@ public:
                 quit();
                 return;
             }
+        }
+
+        if (options.sweep)
+        {
+            const auto sweep = static_cast<int> (AudioFeeder::sweepPeriodSeconds);
+            options.seconds = (options.seconds + sweep - 1) / sweep * sweep;
         }
 
         run = std::make_unique<LoadRun> (options);
