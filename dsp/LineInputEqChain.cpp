@@ -1,6 +1,7 @@
 #include "LineInputEqChain.h"
 
 #include "SkewedStages.h"
+#include "WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,8 @@ void LineInputEqChain::reset() noexcept
     dynamicBand.reset();
 }
 
-void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
+[[gnu::always_inline]] inline void LineInputEqChain::processFrames (float* const* channels, int numChannels,
+                                                                    int numSamples) noexcept
 {
     if (numChannels < 1 || numSamples < 1)
         return;
@@ -69,43 +71,41 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
         beforeBand4 {};
     float band4OffsetDb = 0.0f;
 
-    runSkewedStages<8> (numSamples,
-                        [&] (int t, auto has)
-                        {
-                            if (has (7))
-                                storeFrame (band4.process (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain,
-                                            channels, numChannels, t - 7);
+    runSkewedStages<8> (
+        numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
+            if (has (7))
+                storeFrame (band4.process (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain, channels,
+                            numChannels, t - 7);
 
-                            if (has (6))
-                            {
-                                const auto detected = sidechain.process (afterBand3);
-                                auto sidechainSum = detected[0];
-                                if (numChannels > 1)
-                                    sidechainSum += detected[1];
+            if (has (6))
+            {
+                const auto detected = sidechain.process (afterBand3);
+                auto sidechainSum = detected[0];
+                if (numChannels > 1)
+                    sidechainSum += detected[1];
 
-                                band4OffsetDb =
-                                    dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
-                                beforeBand4 = afterBand3;
-                            }
+                band4OffsetDb = dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
+                beforeBand4 = afterBand3;
+            }
 
-                            if (has (5))
-                                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
+            if (has (5))
+                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
 
-                            if (has (4))
-                                afterBand2 = band2.process (afterBand1, band2GainDb);
+            if (has (4))
+                afterBand2 = band2.process (afterBand1, band2GainDb);
 
-                            if (has (3))
-                                afterBand1 = band1.process (afterBand0, band1GainDb);
+            if (has (3))
+                afterBand1 = band1.process (afterBand0, band1GainDb);
 
-                            if (has (2))
-                                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
+            if (has (2))
+                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
 
-                            if (has (1))
-                                afterLowPass = lowPass.processFrame (afterHighPass);
+            if (has (1))
+                afterLowPass = lowPass.processFrame (afterHighPass);
 
-                            if (has (0))
-                                afterHighPass = highPass.processFrame (loadFrame (channels, numChannels, t));
-                        });
+            if (has (0))
+                afterHighPass = highPass.processFrame (loadFrame (channels, numChannels, t));
+        });
 
     hpf = highPass;
     lpf = lowPass;
@@ -116,4 +116,26 @@ void LineInputEqChain::processBlock (float* const* channels, int numChannels, in
     band3.store (bands[3], numChannels);
     band4.store (bands[4], numChannels);
     sidechain.store (sidechainFilters, numChannels);
+}
+
+void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    processFrames (channels, numChannels, numSamples);
+}
+
+AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels,
+                                                          int numSamples) noexcept
+{
+    processFrames (channels, numChannels, numSamples);
+}
+
+namespace
+{
+const auto chosenProcessBlock =
+    WideLoops::choose (&LineInputEqChain::processBlockBaseline, &LineInputEqChain::processBlockWide);
+} // namespace
+
+void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    (this->*chosenProcessBlock) (channels, numChannels, numSamples);
 }

@@ -31,7 +31,15 @@ public:
         frame, because the presence band's side chain takes one value per frame from all channels. */
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
 
+    /** The loop behind processBlock: the baseline copy, and the AVX2 one, which runs only where
+        WideLoops::available(). Its three-operand instructions spare the register copies that the
+        skewed stages otherwise need. */
+    void processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlockWide (float* const* channels, int numChannels, int numSamples) noexcept;
+
 private:
+    void processFrames (float* const* channels, int numChannels, int numSamples) noexcept;
+
     FixedSlopeFilter hpf;
     FixedSlopeFilter lpf;
 

@@ -266,9 +266,7 @@ void AmbrelAcousticAudioProcessor::runToneControls (juce::AudioBuffer<float>& bu
         float bellDb = 0.0f;
 
         runSkewedStages<9> (
-            numSamples,
-            [&] (int t, auto has)
-            {
+            numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
                 if (has (8))
                     storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 8)) : afterShelf,
                                 channels, numChannels, t - 8);

@@ -1,4 +1,5 @@
 #include "../../dsp/LineInputEqChain.h"
+#include "../../dsp/WideLoops.h"
 #include "../../processor/LineVoicings.h"
 #include "TestSignals.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -182,6 +184,58 @@ TEST_P (LineInputEqChainVoicing, BlockSizeDoesNotChangeTheOutput)
     const std::vector<std::vector<float>> input { noise (8192, 9, 0.5f), noise (8192, 10, 0.5f) };
 
     EXPECT_EQ (process (whole, input, 8192), process (pieces, input, 37));
+}
+
+// The AVX2 copy of the loop must give the baseline's exact bits, with the presence band cutting
+// and releasing, for mono and stereo, in blocks shorter and longer than the chain of stages.
+TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
+{
+    if (! WideLoops::available())
+        GTEST_SKIP() << "no AVX2 on this processor";
+
+    auto swelling = [] (unsigned seed)
+    {
+        auto samples = noise (24000, seed, 1.0f);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] *= i % 6000 < 3000 ? 0.9f : 0.01f;
+        samples[100] = 1.0e-40f;
+        samples[101] = -0.0f;
+        return samples;
+    };
+
+    for (const auto numChannels : { 1, 2 })
+    {
+        auto baseline = makeChain (6.0f);
+        auto wide = makeChain (6.0f);
+        std::vector<std::vector<float>> expected, actual;
+        for (int ch = 0; ch < numChannels; ++ch)
+            expected.push_back (swelling (20u + static_cast<unsigned> (ch)));
+        actual = expected;
+
+        const int blockSizes[] { 1, 3, 7, 8, 9, 64, 512 };
+        const auto numSamples = static_cast<int> (expected[0].size());
+
+        for (int start = 0, block = 0; start < numSamples; ++block)
+        {
+            const auto length = std::min (blockSizes[block % 7], numSamples - start);
+            std::vector<float*> expectedPointers, actualPointers;
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                expectedPointers.push_back (expected[static_cast<size_t> (ch)].data() + start);
+                actualPointers.push_back (actual[static_cast<size_t> (ch)].data() + start);
+            }
+
+            baseline.processBlockBaseline (expectedPointers.data(), numChannels, length);
+            wide.processBlockWide (actualPointers.data(), numChannels, length);
+            start += length;
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(), actual[static_cast<size_t> (ch)].data(),
+                                    expected[0].size() * sizeof (float)),
+                       0)
+                << numChannels << " channels, channel " << ch;
+    }
 }
 
 TEST (LineInputEqChain, StereoSidechainDividesByTwo)
