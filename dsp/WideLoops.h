@@ -1,11 +1,15 @@
 #pragma once
 
-/** Hot loops that are plain maps over samples get a second copy compiled for AVX2, picked when
-    the library loads if the processor has it. AVX2 brings no fused multiply-add, so each lane
-    does exactly the baseline's arithmetic and both copies give the same bits. */
+/** Hot loops get a second copy compiled for AVX2, picked when the library loads if the processor
+    has it. AVX2 brings no fused multiply-add, so each lane does exactly the baseline's arithmetic
+    and both copies give the same bits. */
 namespace WideLoops
 {
-/** Whether this processor runs the AVX2 copies. */
+/** An environment variable: when it is set as the plug-in loads, the baseline copies run even
+    where the processor has AVX2, so that a test can hold a whole render to the same bits both ways. */
+inline constexpr const char* baselineSwitch = "AMBREL_BASELINE_LOOPS";
+
+/** Whether this processor runs the AVX2 copies (and the baseline switch is not set). */
 bool available() noexcept;
 
 /** The copy for this processor; for initialising a loop pointer at load time, so that the audio

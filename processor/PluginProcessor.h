@@ -133,9 +133,17 @@ private:
     static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
                                 int numSamples) noexcept;
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block. */
-    void runToneControls (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                          const ChainSettings& settings) noexcept;
+    /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block: the
+        baseline copy, or the AVX2 one where WideLoops::available(), chosen at load. */
+    using ToneControlsCopy = void (AmbrelAcousticAudioProcessor::*) (juce::AudioBuffer<float>&, int, int,
+                                                                     const ChainSettings&) noexcept;
+    static const ToneControlsCopy runToneControls;
+    void runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                              const ChainSettings& settings) noexcept;
+    void runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                  const ChainSettings& settings) noexcept;
+    void runToneControlsWide (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                              const ChainSettings& settings) noexcept;
 
 public:
     juce::AudioProcessorValueTreeState apvts;

@@ -1,5 +1,6 @@
 #include "../dsp/FloatLanes.h"
 #include "../dsp/SkewedStages.h"
+#include "../dsp/WideLoops.h"
 #include "PluginProcessor.h"
 #include "Saturator.h"
 
@@ -159,7 +160,7 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
     if (settings.compressorFirst)
         compressor.processBlock (buffer, settings.compressorAmount);
 
-    runToneControls (buffer, numChannels, numSamples, settings);
+    (this->*runToneControls) (buffer, numChannels, numSamples, settings);
 
     if (! settings.compressorFirst)
         compressor.processBlock (buffer, settings.compressorAmount);
@@ -205,8 +206,9 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 }
 
 //==============================================================================
-void AmbrelAcousticAudioProcessor::runToneControls (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                                    const ChainSettings& settings) noexcept
+[[gnu::always_inline]] inline void
+    AmbrelAcousticAudioProcessor::runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                       int numSamples, const ChainSettings& settings) noexcept
 {
     const auto cuerpoDbNow = settings.cuerpoDb;
     const auto maderaDbNow = settings.maderaDb;
@@ -352,3 +354,19 @@ void AmbrelAcousticAudioProcessor::runToneControls (juce::AudioBuffer<float>& bu
     prevBrilloTrimDb = brilloTrimNow;
     prevBrilloDb = brilloDbNow;
 }
+
+void AmbrelAcousticAudioProcessor::runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                            int numSamples, const ChainSettings& settings) noexcept
+{
+    runToneControlsLoop (buffer, numChannels, numSamples, settings);
+}
+
+AMBREL_WIDE_LOOP void AmbrelAcousticAudioProcessor::runToneControlsWide (juce::AudioBuffer<float>& buffer,
+                                                                         int numChannels, int numSamples,
+                                                                         const ChainSettings& settings) noexcept
+{
+    runToneControlsLoop (buffer, numChannels, numSamples, settings);
+}
+
+const AmbrelAcousticAudioProcessor::ToneControlsCopy AmbrelAcousticAudioProcessor::runToneControls = WideLoops::choose (
+    &AmbrelAcousticAudioProcessor::runToneControlsBaseline, &AmbrelAcousticAudioProcessor::runToneControlsWide);
