@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-
 /** Runs a chain of filter stages over a block with the stages skewed in time: at step t, stage k
     works on frame t - k, on what stage k - 1 handed over at step t - 1.
 

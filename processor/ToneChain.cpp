@@ -265,7 +265,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
         // a control at rest passes its input on. What each stage handed to the next one step ago:
         FloatLanes afterCuerpo {}, beforeBell {}, afterBell {}, afterLowTrim {}, afterMadera {}, afterFoco {},
             afterFocoTrim {}, afterShelf {};
-        float bellDb = 0.0f;
+        float bellDb = 0.0f, trimDb = 0.0f;
 
         runSkewedStages<9> (
             numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
@@ -283,11 +283,14 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
                     afterFoco = focoOn ? focoBand.process (afterMadera, focoGain.at (t - 5)) : afterMadera;
 
                 if (has (4))
-                    afterMadera =
-                        maderaOn ? highTrim.process (afterLowTrim, maderaTrimDb (boost.at (t - 4))) : afterLowTrim;
+                    afterMadera = maderaOn ? highTrim.process (afterLowTrim, trimDb) : afterLowTrim;
 
                 if (has (3))
-                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, maderaTrimDb (boost.at (t - 3))) : afterBell;
+                {
+                    // Both trims of a frame take the same value, worked out once.
+                    trimDb = maderaTrimDb (boost.at (t - 3));
+                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, trimDb) : afterBell;
+                }
 
                 if (has (2))
                     afterBell = maderaOn ? bell.process (beforeBell, bellDb) : beforeBell;
