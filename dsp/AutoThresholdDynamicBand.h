@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FloatComparison.h"
+#include "LibraryMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,8 @@ public:
 
     /** Takes one side-chain sample per frame and returns the offset to add to the band's gain.
         Inline, so that an owner's loop can keep a local copy's state in registers. */
-    float processSidechainSample (float x, float maxCutDb) noexcept
+    template <typename Maths = LibraryMaths>
+    [[gnu::always_inline]] float processSidechainSample (float x, float maxCutDb) noexcept
     {
         meanSquare = meanSquare + (x * x - meanSquare) * rmsCoef;
 
@@ -44,7 +46,7 @@ public:
         if (callsUntilEvaluation < 2)
         {
             decimationCounter = samplesPerEvaluation;
-            cutDb = evaluateCutDb();
+            cutDb = evaluateCutDb<Maths>();
         }
 
         const auto target = cutDb > 0.0f && maxCutDb > 0.0f ? -std::min (maxCutDb, cutDb) : 0.0f;
@@ -60,13 +62,14 @@ private:
         int rampSteps = 0;
     };
 
-    float evaluateCutDb() noexcept
+    template <typename Maths>
+    [[gnu::always_inline]] float evaluateCutDb() noexcept
     {
         auto levelDb = floorDb;
 
         if (envelope > 0.0f)
         {
-            const auto l = 20.0f * std::log10 (envelope);
+            const auto l = 20.0f * Maths::log10 (envelope);
 
             if (l > floorDb)
             {

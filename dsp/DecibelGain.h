@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LibraryMaths.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -12,10 +14,11 @@ namespace DecibelGain
 inline float ofLevel (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
 
 /** expf with the single-precision ln (10) / 20: the equaliser bands, which convert on every change. */
-inline float ofBand (float dB) noexcept
+template <typename Maths = LibraryMaths>
+[[gnu::always_inline]] inline float ofBand (float dB) noexcept
 {
     constexpr float ln10Over20 = 0.115129255f;
-    return std::exp (dB * ln10Over20);
+    return Maths::exp (dB * ln10Over20);
 }
 
 /** powf (10, dB / 20): the BRILLO shelf's design. */

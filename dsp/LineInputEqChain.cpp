@@ -1,5 +1,6 @@
 #include "LineInputEqChain.h"
 
+#include "InlineLibraryMaths.h"
 #include "SkewedStages.h"
 #include "WideLoops.h"
 
@@ -47,6 +48,7 @@ void LineInputEqChain::reset() noexcept
     dynamicBand.reset();
 }
 
+template <typename Maths>
 [[gnu::always_inline]] inline void LineInputEqChain::processFrames (float* const* channels, int numChannels,
                                                                     int numSamples) noexcept
 {
@@ -74,7 +76,7 @@ void LineInputEqChain::reset() noexcept
     runSkewedStages<8> (
         numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
             if (has (7))
-                storeFrame (band4.process (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain, channels,
+                storeFrame (band4.process<Maths> (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain, channels,
                             numChannels, t - 7);
 
             if (has (6))
@@ -84,21 +86,21 @@ void LineInputEqChain::reset() noexcept
                 if (numChannels > 1)
                     sidechainSum += detected[1];
 
-                band4OffsetDb = dynamics.processSidechainSample (sidechainSum / channelCount, band4MaxCutDb);
+                band4OffsetDb = dynamics.processSidechainSample<Maths> (sidechainSum / channelCount, band4MaxCutDb);
                 beforeBand4 = afterBand3;
             }
 
             if (has (5))
-                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
+                afterBand3 = band3Enabled ? band3.process<Maths> (afterBand2, band3GainDb) : afterBand2;
 
             if (has (4))
-                afterBand2 = band2.process (afterBand1, band2GainDb);
+                afterBand2 = band2.process<Maths> (afterBand1, band2GainDb);
 
             if (has (3))
-                afterBand1 = band1.process (afterBand0, band1GainDb);
+                afterBand1 = band1.process<Maths> (afterBand0, band1GainDb);
 
             if (has (2))
-                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
+                afterBand0 = band0Enabled ? band0.process<Maths> (afterLowPass, band0GainDb) : afterLowPass;
 
             if (has (1))
                 afterLowPass = lowPass.processFrame (afterHighPass);
@@ -120,13 +122,13 @@ void LineInputEqChain::reset() noexcept
 
 void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    processFrames (channels, numChannels, numSamples);
+    processFrames<LibraryMaths> (channels, numChannels, numSamples);
 }
 
 AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels,
                                                           int numSamples) noexcept
 {
-    processFrames (channels, numChannels, numSamples);
+    processFrames<InlineLibraryMaths> (channels, numChannels, numSamples);
 }
 
 namespace

@@ -38,6 +38,7 @@ public:
     void processBlockWide (float* const* channels, int numChannels, int numSamples) noexcept;
 
 private:
+    template <typename Maths>
     void processFrames (float* const* channels, int numChannels, int numSamples) noexcept;
 
     FixedSlopeFilter hpf;

@@ -29,7 +29,7 @@ public:
 
     float processSample (float x, float gainDb) noexcept
     {
-        updateGain (gainDb);
+        updateGain<LibraryMaths> (gainDb);
         return step (x, s1, s2, gainLinear);
     }
 
@@ -41,12 +41,13 @@ public:
 
 private:
     // Written as a negated equality so that a NaN on either side counts as a change.
-    void updateGain (float gainDb) noexcept
+    template <typename Maths>
+    [[gnu::always_inline]] void updateGain (float gainDb) noexcept
     {
         if (! (gainDb == cachedGainDb))
         {
             cachedGainDb = gainDb;
-            gainLinear = DecibelGain::ofBand (gainDb);
+            gainLinear = DecibelGain::ofBand<Maths> (gainDb);
         }
     }
 
@@ -105,9 +106,10 @@ public:
         }
     }
 
-    FloatLanes process (FloatLanes x, float gainDb) noexcept
+    template <typename Maths = LibraryMaths>
+    [[gnu::always_inline]] FloatLanes process (FloatLanes x, float gainDb) noexcept
     {
-        band.updateGain (gainDb);
+        band.updateGain<Maths> (gainDb);
         return band.step (x, s1, s2, band.gainLinear);
     }
 

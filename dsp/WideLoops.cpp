@@ -7,9 +7,9 @@ bool WideLoops::available() noexcept
     if (std::getenv (baselineSwitch) != nullptr)
         return false;
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if AMBREL_HAS_WIDE_LOOPS
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 #else
     return false;
 #endif

@@ -1,8 +1,9 @@
 #pragma once
 
-/** Hot loops get a second copy compiled for AVX2, picked when the library loads if the processor
-    has it. AVX2 brings no fused multiply-add, so each lane does exactly the baseline's arithmetic
-    and both copies give the same bits. */
+/** Hot loops get a second copy compiled for AVX2 and FMA, picked when the library loads if the
+    processor has both. Audio code is built without contracting multiply-adds, so each lane does
+    exactly the baseline's arithmetic and both copies give the same bits; the only fused
+    operations are InlineLibraryMaths', which are the C library's own. */
 namespace WideLoops
 {
 /** An environment variable: when it is set as the plug-in loads, the baseline copies run even
@@ -22,7 +23,9 @@ Function choose (Function baseline, Function wide) noexcept
 } // namespace WideLoops
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    #define AMBREL_WIDE_LOOP __attribute__ ((target ("avx2")))
+    #define AMBREL_HAS_WIDE_LOOPS 1
+    #define AMBREL_WIDE_LOOP __attribute__ ((target ("avx2,fma")))
 #else
+    #define AMBREL_HAS_WIDE_LOOPS 0
     #define AMBREL_WIDE_LOOP
 #endif

@@ -1,4 +1,5 @@
 #include "../dsp/FloatLanes.h"
+#include "../dsp/InlineLibraryMaths.h"
 #include "../dsp/SkewedStages.h"
 #include "../dsp/WideLoops.h"
 #include "PluginProcessor.h"
@@ -206,6 +207,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 }
 
 //==============================================================================
+template <typename Maths>
 [[gnu::always_inline]] inline void
     AmbrelAcousticAudioProcessor::runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels,
                                                        int numSamples, const ChainSettings& settings) noexcept
@@ -270,30 +272,30 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
         runSkewedStages<9> (
             numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
                 if (has (8))
-                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 8)) : afterShelf,
+                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 8)) : afterShelf,
                                 channels, numChannels, t - 8);
 
                 if (has (7))
                     afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
 
                 if (has (6))
-                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 6)) : afterFoco;
+                    afterFocoTrim = focoOn ? focoTrimBand.process<Maths> (afterFoco, focoTrim.at (t - 6)) : afterFoco;
 
                 if (has (5))
-                    afterFoco = focoOn ? focoBand.process (afterMadera, focoGain.at (t - 5)) : afterMadera;
+                    afterFoco = focoOn ? focoBand.process<Maths> (afterMadera, focoGain.at (t - 5)) : afterMadera;
 
                 if (has (4))
-                    afterMadera = maderaOn ? highTrim.process (afterLowTrim, trimDb) : afterLowTrim;
+                    afterMadera = maderaOn ? highTrim.process<Maths> (afterLowTrim, trimDb) : afterLowTrim;
 
                 if (has (3))
                 {
                     // Both trims of a frame take the same value, worked out once.
                     trimDb = maderaTrimDb (boost.at (t - 3));
-                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, trimDb) : afterBell;
+                    afterLowTrim = maderaOn ? lowTrim.process<Maths> (afterBell, trimDb) : afterBell;
                 }
 
                 if (has (2))
-                    afterBell = maderaOn ? bell.process (beforeBell, bellDb) : beforeBell;
+                    afterBell = maderaOn ? bell.process<Maths> (beforeBell, bellDb) : beforeBell;
 
                 if (has (1))
                 {
@@ -313,7 +315,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
                         // can lag behind; held at -d, the bell lands on exactly 0 dB when the boost
                         // ends instead of jumping there.
                         const auto dynamicDb =
-                            d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample (detector, d)) : 0.0f;
+                            d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample<Maths> (detector, d)) : 0.0f;
                         bellDb = d + dynamicDb;
                     }
                 }
@@ -321,7 +323,7 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
                 if (has (0))
                 {
                     const auto x = loadFrame (channels, numChannels, t);
-                    afterCuerpo = cuerpoOn ? cuerpo.process (x, cuerpoGain.at (t)) : x;
+                    afterCuerpo = cuerpoOn ? cuerpo.process<Maths> (x, cuerpoGain.at (t)) : x;
                 }
             });
 
@@ -361,14 +363,14 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 void AmbrelAcousticAudioProcessor::runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels,
                                                             int numSamples, const ChainSettings& settings) noexcept
 {
-    runToneControlsLoop (buffer, numChannels, numSamples, settings);
+    runToneControlsLoop<LibraryMaths> (buffer, numChannels, numSamples, settings);
 }
 
 AMBREL_WIDE_LOOP void AmbrelAcousticAudioProcessor::runToneControlsWide (juce::AudioBuffer<float>& buffer,
                                                                          int numChannels, int numSamples,
                                                                          const ChainSettings& settings) noexcept
 {
-    runToneControlsLoop (buffer, numChannels, numSamples, settings);
+    runToneControlsLoop<InlineLibraryMaths> (buffer, numChannels, numSamples, settings);
 }
 
 const AmbrelAcousticAudioProcessor::ToneControlsCopy AmbrelAcousticAudioProcessor::runToneControls = WideLoops::choose (
