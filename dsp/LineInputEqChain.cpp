@@ -131,10 +131,17 @@ AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels
     processFrames<InlineLibraryMaths> (channels, numChannels, numSamples);
 }
 
+AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels,
+                                                              int numSamples) noexcept
+{
+    processFrames<InlineLibraryMaths> (channels, numChannels, numSamples);
+}
+
 namespace
 {
 const auto chosenProcessBlock =
-    WideLoops::choose (&LineInputEqChain::processBlockBaseline, &LineInputEqChain::processBlockWide);
+    WideLoops::choose (&LineInputEqChain::processBlockBaseline, &LineInputEqChain::processBlockWide,
+                       &LineInputEqChain::processBlockAvx512);
 } // namespace
 
 void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept

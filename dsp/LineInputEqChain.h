@@ -31,11 +31,13 @@ public:
         frame, because the presence band's side chain takes one value per frame from all channels. */
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
 
-    /** The loop behind processBlock: the baseline copy, and the AVX2 one, which runs only where
-        WideLoops::available(). Its three-operand instructions spare the register copies that the
-        skewed stages otherwise need. */
+    /** The loop behind processBlock: the baseline copy, the AVX2 one and the AVX-512 one, of which
+        WideLoops::choose picks one at load. The AVX2 copy's three-operand instructions spare the
+        register copies that the skewed stages otherwise need; AVX-512's 32 registers spare the
+        spills. */
     void processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept;
     void processBlockWide (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlockAvx512 (float* const* channels, int numChannels, int numSamples) noexcept;
 
 private:
     template <typename Maths>

@@ -1,31 +1,60 @@
 #pragma once
 
 /** Hot loops get a second copy compiled for AVX2 and FMA, picked when the library loads if the
-    processor has both. Audio code is built without contracting multiply-adds, so each lane does
-    exactly the baseline's arithmetic and both copies give the same bits; the only fused
-    operations are InlineLibraryMaths', which are the C library's own. */
+    processor has both; the two skewed chains of stages get a third, for AVX-512, whose 32 vector
+    registers hold all their filter states. Audio code is built without contracting
+    multiply-adds, so each lane does exactly the baseline's arithmetic and every copy gives the
+    same bits; the only fused operations are InlineLibraryMaths', which are the C library's own. */
 namespace WideLoops
 {
-/** An environment variable: when it is set as the plug-in loads, the baseline copies run even
-    where the processor has AVX2, so that a test can hold a whole render to the same bits both ways. */
-inline constexpr const char* baselineSwitch = "AMBREL_BASELINE_LOOPS";
+enum class Copy
+{
+    baseline,
+    avx2,
+    avx512
+};
 
-/** Whether this processor runs the AVX2 copies (and the baseline switch is not set). */
-bool available() noexcept;
+/** An environment variable read as the plug-in loads: "baseline" or "avx2" caps the copies picked
+    even where the processor runs wider ones, so that a test can hold a whole render to the same
+    bits every way. */
+inline constexpr const char* widestSwitch = "AMBREL_WIDEST_LOOPS";
+
+/** The widest copy this processor runs, within the switch's cap. */
+Copy widest() noexcept;
+
+/** Whether the AVX2 copies run. */
+inline bool available() noexcept { return widest() != Copy::baseline; }
 
 /** The copy for this processor; for initialising a loop pointer at load time, so that the audio
     thread never waits on a first-use guard. */
 template <typename Function>
-Function choose (Function baseline, Function wide) noexcept
+Function choose (Function baseline, Function avx2) noexcept
 {
-    return available() ? wide : baseline;
+    return available() ? avx2 : baseline;
+}
+
+template <typename Function>
+Function choose (Function baseline, Function avx2, Function avx512) noexcept
+{
+    switch (widest())
+    {
+        case Copy::avx512:
+            return avx512;
+        case Copy::avx2:
+            return avx2;
+        case Copy::baseline:
+        default:
+            return baseline;
+    }
 }
 } // namespace WideLoops
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     #define AMBREL_HAS_WIDE_LOOPS 1
     #define AMBREL_WIDE_LOOP __attribute__ ((target ("avx2,fma")))
+    #define AMBREL_AVX512_LOOP __attribute__ ((target ("avx2,fma,avx512f,avx512vl,avx512dq,avx512bw")))
 #else
     #define AMBREL_HAS_WIDE_LOOPS 0
     #define AMBREL_WIDE_LOOP
+    #define AMBREL_AVX512_LOOP
 #endif

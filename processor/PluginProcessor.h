@@ -134,7 +134,7 @@ private:
                                 int numSamples) noexcept;
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block: the
-        baseline copy, or the AVX2 one where WideLoops::available(), chosen at load. */
+        baseline, AVX2 or AVX-512 copy, chosen at load by WideLoops::choose. */
     using ToneControlsCopy = void (AmbrelAcousticAudioProcessor::*) (juce::AudioBuffer<float>&, int, int,
                                                                      const ChainSettings&) noexcept;
     static const ToneControlsCopy runToneControls;
@@ -145,6 +145,8 @@ private:
                                   const ChainSettings& settings) noexcept;
     void runToneControlsWide (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                               const ChainSettings& settings) noexcept;
+    void runToneControlsAvx512 (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                const ChainSettings& settings) noexcept;
 
 public:
     juce::AudioProcessorValueTreeState apvts;

@@ -272,7 +272,8 @@ template <typename Maths>
         runSkewedStages<9> (
             numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
                 if (has (8))
-                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 8)) : afterShelf,
+                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 8))
+                                         : afterShelf,
                                 channels, numChannels, t - 8);
 
                 if (has (7))
@@ -373,5 +374,13 @@ AMBREL_WIDE_LOOP void AmbrelAcousticAudioProcessor::runToneControlsWide (juce::A
     runToneControlsLoop<InlineLibraryMaths> (buffer, numChannels, numSamples, settings);
 }
 
+AMBREL_AVX512_LOOP void AmbrelAcousticAudioProcessor::runToneControlsAvx512 (juce::AudioBuffer<float>& buffer,
+                                                                             int numChannels, int numSamples,
+                                                                             const ChainSettings& settings) noexcept
+{
+    runToneControlsLoop<InlineLibraryMaths> (buffer, numChannels, numSamples, settings);
+}
+
 const AmbrelAcousticAudioProcessor::ToneControlsCopy AmbrelAcousticAudioProcessor::runToneControls = WideLoops::choose (
-    &AmbrelAcousticAudioProcessor::runToneControlsBaseline, &AmbrelAcousticAudioProcessor::runToneControlsWide);
+    &AmbrelAcousticAudioProcessor::runToneControlsBaseline, &AmbrelAcousticAudioProcessor::runToneControlsWide,
+    &AmbrelAcousticAudioProcessor::runToneControlsAvx512);

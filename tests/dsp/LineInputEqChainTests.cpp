@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -186,12 +187,18 @@ TEST_P (LineInputEqChainVoicing, BlockSizeDoesNotChangeTheOutput)
     EXPECT_EQ (process (whole, input, 8192), process (pieces, input, 37));
 }
 
-// The AVX2 copy of the loop must give the baseline's exact bits, with the presence band cutting
-// and releasing, for mono and stereo, in blocks shorter and longer than the chain of stages.
+// The AVX2 and AVX-512 copies of the loop must give the baseline's exact bits, with the presence
+// band cutting and releasing, for mono and stereo, in blocks shorter and longer than the chain of
+// stages.
 TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
 {
     if (! WideLoops::available())
         GTEST_SKIP() << "no AVX2 on this processor";
+
+    using Copy = void (LineInputEqChain::*) (float* const*, int, int) noexcept;
+    std::vector<std::pair<const char*, Copy>> copies { { "AVX2", &LineInputEqChain::processBlockWide } };
+    if (WideLoops::widest() == WideLoops::Copy::avx512)
+        copies.emplace_back ("AVX-512", &LineInputEqChain::processBlockAvx512);
 
     auto swelling = [] (unsigned seed)
     {
@@ -203,39 +210,40 @@ TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
         return samples;
     };
 
-    for (const auto numChannels : { 1, 2 })
-    {
-        auto baseline = makeChain (6.0f);
-        auto wide = makeChain (6.0f);
-        std::vector<std::vector<float>> expected, actual;
-        for (int ch = 0; ch < numChannels; ++ch)
-            expected.push_back (swelling (20u + static_cast<unsigned> (ch)));
-        actual = expected;
-
-        const int blockSizes[] { 1, 3, 7, 8, 9, 64, 512 };
-        const auto numSamples = static_cast<int> (expected[0].size());
-
-        for (int start = 0, block = 0; start < numSamples; ++block)
+    for (const auto& [copyName, copy] : copies)
+        for (const auto numChannels : { 1, 2 })
         {
-            const auto length = std::min (blockSizes[block % 7], numSamples - start);
-            std::vector<float*> expectedPointers, actualPointers;
+            auto baseline = makeChain (6.0f);
+            auto wide = makeChain (6.0f);
+            std::vector<std::vector<float>> expected, actual;
             for (int ch = 0; ch < numChannels; ++ch)
+                expected.push_back (swelling (20u + static_cast<unsigned> (ch)));
+            actual = expected;
+
+            const int blockSizes[] { 1, 3, 7, 8, 9, 64, 512 };
+            const auto numSamples = static_cast<int> (expected[0].size());
+
+            for (int start = 0, block = 0; start < numSamples; ++block)
             {
-                expectedPointers.push_back (expected[static_cast<size_t> (ch)].data() + start);
-                actualPointers.push_back (actual[static_cast<size_t> (ch)].data() + start);
+                const auto length = std::min (blockSizes[block % 7], numSamples - start);
+                std::vector<float*> expectedPointers, actualPointers;
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    expectedPointers.push_back (expected[static_cast<size_t> (ch)].data() + start);
+                    actualPointers.push_back (actual[static_cast<size_t> (ch)].data() + start);
+                }
+
+                baseline.processBlockBaseline (expectedPointers.data(), numChannels, length);
+                (wide.*copy) (actualPointers.data(), numChannels, length);
+                start += length;
             }
 
-            baseline.processBlockBaseline (expectedPointers.data(), numChannels, length);
-            wide.processBlockWide (actualPointers.data(), numChannels, length);
-            start += length;
+            for (int ch = 0; ch < numChannels; ++ch)
+                EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(),
+                                        actual[static_cast<size_t> (ch)].data(), expected[0].size() * sizeof (float)),
+                           0)
+                    << copyName << ", " << numChannels << " channels, channel " << ch;
         }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(), actual[static_cast<size_t> (ch)].data(),
-                                    expected[0].size() * sizeof (float)),
-                       0)
-                << numChannels << " channels, channel " << ch;
-    }
 }
 
 TEST (LineInputEqChain, StereoSidechainDividesByTwo)
