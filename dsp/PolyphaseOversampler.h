@@ -15,11 +15,13 @@ class PolyphaseOversampler
 public:
     static constexpr int maxChannels = 2;
 
-    /** Which loops run the filters: those compiled for the filter shape where there are (the
-        fastest), or the general ones that serve any shape with the same results. */
+    /** Which loops run the filters: those compiled for the filter shape where there are, in
+        their AVX2 copies where WideLoops::available() (the fastest); the compiled ones in their
+        baseline copies; or the general ones that serve any shape. All give the same results. */
     enum class Loops
     {
         fastest,
+        baseline,
         general
     };
 
@@ -72,11 +74,22 @@ private:
         DownsampleFunction downsample[channelSlots] {};
     };
 
+    // The compiled loops: one body, and its baseline and AVX2 copies.
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
+    static void upsampleLoop (Cascade& cascade, const float* const* input, float* const* output,
+                              int numSamples) noexcept;
     template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void upsample (Cascade& cascade, const float* const* input, float* const* output, int numSamples) noexcept;
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
+    static void upsampleWide (Cascade& cascade, const float* const* input, float* const* output,
+                              int numSamples) noexcept;
 
     template <size_t NumChannels, int NumDirect, int NumDelayed>
+    static void downsampleLoop (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void downsample (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
+    template <size_t NumChannels, int NumDirect, int NumDelayed>
+    static void downsampleWide (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
 
     template <size_t NumChannels>
     static void upsampleAnyShape (Cascade& cascade, const float* const* input, float* const* output,

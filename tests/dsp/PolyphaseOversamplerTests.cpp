@@ -18,8 +18,9 @@ void bend (juce::dsp::AudioBlock<float> block)
 }
 } // namespace
 
-// Both kinds of loops: those compiled for the filter shapes JUCE designs, and the general ones
-// that would serve a shape without compiled loops.
+// Every kind of loop: those compiled for the filter shapes JUCE designs (in their AVX2 copies
+// where the processor runs them, and in their baseline copies), and the general ones that would
+// serve a shape without compiled loops.
 class PolyphaseOversamplerLoops : public testing::TestWithParam<PolyphaseOversampler::Loops>
 {
 };
@@ -81,6 +82,18 @@ TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Loops, PolyphaseOversamplerLoops,
-                          testing::Values (PolyphaseOversampler::Loops::fastest, PolyphaseOversampler::Loops::general),
+                          testing::Values (PolyphaseOversampler::Loops::fastest, PolyphaseOversampler::Loops::baseline,
+                                           PolyphaseOversampler::Loops::general),
                           [] (const testing::TestParamInfo<PolyphaseOversampler::Loops>& loops)
-                          { return loops.param == PolyphaseOversampler::Loops::fastest ? "Fastest" : "General"; });
+                          {
+                              switch (loops.param)
+                              {
+                                  case PolyphaseOversampler::Loops::fastest:
+                                      return "Fastest";
+                                  case PolyphaseOversampler::Loops::baseline:
+                                      return "Baseline";
+                                  case PolyphaseOversampler::Loops::general:
+                                  default:
+                                      return "General";
+                              }
+                          });
