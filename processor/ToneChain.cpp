@@ -199,11 +199,27 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 
     saturationOversampler.processSamplesDown (block);
 
+    // On local copies, whose states stay in registers: the stores into the buffer could alias the
+    // members and put a round trip through memory into every frame's recursion.
     auto* const* channels = buffer.getArrayOfWritePointers();
-    const auto numBlocked = juce::jmin (numChannels, 2);
-    for (int i = 0; i < numSamples; ++i)
-        for (int ch = 0; ch < numBlocked; ++ch)
-            channels[ch][i] = dcBlockers[ch].process (channels[ch][i]);
+    auto left = dcBlockers[0], right = dcBlockers[1];
+
+    if (numChannels > 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            channels[0][i] = left.process (channels[0][i]);
+            channels[1][i] = right.process (channels[1][i]);
+        }
+    }
+    else if (numChannels == 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            channels[0][i] = left.process (channels[0][i]);
+    }
+
+    dcBlockers[0] = left;
+    dcBlockers[1] = right;
 }
 
 //==============================================================================
