@@ -20,7 +20,7 @@ struct InlineLibraryMaths
     __attribute__ ((always_inline)) static float exp (float x) noexcept
     {
         // |x| >= 88, infinities and NaNs.
-        if (((bitsOf (x) >> 20) & 0x7ff) >= 0x42b) [[unlikely]]
+        if (__builtin_expect (((bitsOf (x) >> 20) & 0x7ff) >= 0x42b, 0))
             return LibraryMaths::exp (x);
 
         constexpr double invLn2N = 0x1.71547652b82fep+5, shift = 0x1.8p+52;
@@ -43,7 +43,7 @@ struct InlineLibraryMaths
         constexpr std::int32_t smallestNormal = 0x00800000, infinity = 0x7f800000;
         auto hx = static_cast<std::int32_t> (bitsOf (x));
 
-        if (hx < smallestNormal || hx >= infinity) [[unlikely]]
+        if (__builtin_expect (hx < smallestNormal || hx >= infinity, 0))
             return LibraryMaths::log10 (x);
 
         // The exponent apart, the mantissa scaled into [1, 2), or [0.5, 1) below 1.
