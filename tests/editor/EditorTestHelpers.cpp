@@ -160,9 +160,10 @@ void flushRepaints (juce::Component& onDesktop)
 void settleOnScreen (juce::Component& onDesktop)
 {
     // The X server sends a new window's exposures in its own time, on a loaded machine well after
-    // the first paint: wait until the window has painted and then stayed quiet for a while, so that
-    // what a test counts afterwards is only what the test caused.
-    constexpr double quietMs = 250.0, longestMs = 4000.0;
+    // the first paint (once, under ASan on a busy machine, more than 250 ms after it): wait until
+    // the window has painted and then stayed quiet for half a second, so that what a test counts
+    // afterwards is only what the test caused.
+    constexpr double quietMs = 500.0, longestMs = 4000.0;
     PaintProbe watcher;
     onDesktop.addAndMakeVisible (watcher);
     watcher.setBounds (0, 0, 1, 1);
