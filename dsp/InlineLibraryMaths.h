@@ -9,12 +9,13 @@
 
 #if AMBREL_HAS_WIDE_LOOPS
 
-/** glibc's expf and log10f for the AVX2 copies of the hot loops: its own tables, polynomials and
-    operations (Arm's optimized-routines), with the multiply-adds that its FMA build fuses, which
-    is the build glibc itself picks on every processor that runs those copies. So each returns
-    exactly what the call returns, without a call: a call in a loop makes the compiler spill every
-    filter state it keeps in registers. Inputs off the common path (zero, negative, subnormal,
-    huge, infinite, NaN) still go to the library, which handles them its own way. */
+/** glibc's expf and log10f for the AVX2 and AVX-512 copies of the hot loops: its own tables,
+    polynomials and operations (Arm's optimized-routines), with the multiply-adds that its FMA
+    build fuses, which is the build glibc itself picks on every processor that runs those copies.
+    So each returns exactly what the call returns, without a call: a call in a loop makes the
+    compiler spill every filter state it keeps in registers. Inputs off the common path (zero,
+    negative, subnormal, huge, infinite, NaN) still go to the library, which handles them its own
+    way. */
 struct InlineLibraryMaths
 {
     __attribute__ ((always_inline)) static float exp (float x) noexcept
