@@ -13,9 +13,9 @@
     the value its predecessor left at the previous step before that is overwritten, and run
     stage k only where has (k): at the block's edges some stages have no frame yet, or none
     left. In the middle of the block has (k) is a constant true that the compiler folds away.
-    Mark step always_inline: inlined into each of the three loops, it keeps the stages' states in
-    registers, and this function is inlined into its caller, so that a caller compiled for
-    another instruction set gets its own copy of everything. */
+    Mark step always_inline: inlined, it keeps the stages' states in registers; and this function
+    is inlined into its caller, so that each copy of a caller compiled for another instruction
+    set gets its own copy of everything. */
 template <int numStages, typename Step>
 [[gnu::always_inline]] inline void runSkewedStages (int numFrames, Step&& step) noexcept
 {

@@ -28,12 +28,6 @@ inline bool available() noexcept { return widest() != Copy::baseline; }
 /** The copy for this processor; for initialising a loop pointer at load time, so that the audio
     thread never waits on a first-use guard. */
 template <typename Function>
-Function choose (Function baseline, Function avx2) noexcept
-{
-    return available() ? avx2 : baseline;
-}
-
-template <typename Function>
 Function choose (Function baseline, Function avx2, Function avx512) noexcept
 {
     switch (widest())
@@ -46,6 +40,13 @@ Function choose (Function baseline, Function avx2, Function avx512) noexcept
         default:
             return baseline;
     }
+}
+
+/** For a loop without an AVX-512 copy: the AVX2 one serves there too. */
+template <typename Function>
+Function choose (Function baseline, Function avx2) noexcept
+{
+    return choose (baseline, avx2, avx2);
 }
 } // namespace WideLoops
 
