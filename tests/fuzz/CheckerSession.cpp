@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace juce
 {
@@ -18,13 +19,24 @@ namespace
 {
 // A check against the loopback interface ends in milliseconds; this only catches a hang.
 constexpr int checkTimeoutMs = 20000;
+
+// Two fuzzers run side by side: a folder found free and then created could be created by both,
+// so the name is taken and the folder made in one step.
+juce::File createPrivateTemporaryFolder()
+{
+    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("ambrel_fuzz_version_cache_XXXXXX")
+                             .getFullPathName()
+                             .toStdString();
+    std::vector<char> path (pattern.begin(), pattern.end());
+    path.push_back ('\0');
+    fuzz_support::require (mkdtemp (path.data()) != nullptr, "the temporary cache folder can be created");
+    return juce::File (juce::String::fromUTF8 (path.data()));
+}
 } // namespace
 
-CheckerSession::CheckerSession() :
-    cacheFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("ambrel_fuzz_version_cache", {}, false))
+CheckerSession::CheckerSession() : cacheFolder (createPrivateTemporaryFolder())
 {
-    fuzz_support::require (cacheFolder.createDirectory().wasOk(), "the temporary cache folder can be created");
     cacheFile = HolmvaneVersionChecker ("ORU", "1.0.0", nullptr, {}, cacheFolder).getCacheFile();
 }
 

@@ -9,6 +9,7 @@
 // instead of stalling or ending the whole run.
 
 #include "../../processor/PluginProcessor.h"
+#include "IsolatedUser.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,13 @@ std::string nested (int depth)
     return text;
 }
 
+/** Ends the child; it ran main afresh, so it has a temporary home of its own to remove. */
+[[noreturn]] void exitChild (int code)
+{
+    test_support::endUserIsolation();
+    std::_Exit (code);
+}
+
 /** Restores the state into a new processor and exits with 0 when the outcome is the expected
     one, 1 when it is not, and 3 when the restore does not return in time. */
 [[noreturn]] void restoreAndExit (const juce::MemoryBlock& state, bool shouldRestore)
@@ -54,7 +62,7 @@ std::string nested (int depth)
         {
             std::this_thread::sleep_for (restoreTimeLimit);
             std::fputs ("the restore did not return\n", stderr);
-            std::_Exit (3);
+            exitChild (3);
         })
         .detach();
 
@@ -66,7 +74,7 @@ std::string nested (int depth)
     const auto restored = std::abs (inputGainDb - restoredInputGainDb) < 0.01f && width == restoredWidth;
     const auto untouched = inputGainDb == 0.0f && width == AmbrelAcousticAudioProcessor::defaultEditorWidth;
 
-    std::_Exit ((shouldRestore ? restored : untouched) ? 0 : 1);
+    exitChild ((shouldRestore ? restored : untouched) ? 0 : 1);
 }
 
 struct UntrustedCase
