@@ -5,6 +5,7 @@
 #include "DownloadAddress.h"
 #include "FrameRateKnobImage.h"
 #include "OruPanelPainter.h"
+#include "SynchronousSliderValue.h"
 
 #include <BinaryData.h>
 
@@ -155,6 +156,7 @@ void OruCanvas::setupKnob (juce::Slider& knob, const juce::String& parameterId,
                            juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    makeValueNoticesSynchronous (knob);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     knob.setLookAndFeel (&knobLookAndFeel);
     knob.setColour (juce::Slider::rotarySliderFillColourId, fill);

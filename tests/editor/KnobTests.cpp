@@ -193,6 +193,27 @@ TEST_F (PanelKnobs, DoubleClickReturnsEveryKnobToItsDefault)
     }
 }
 
+TEST_F (PanelKnobs, AKnobsValueTellsItsListenersWithoutPostingAMessage)
+{
+    // A posted notice would wake the message thread a second time for every automated block.
+    struct Notices : juce::Value::Listener
+    {
+        void valueChanged (juce::Value&) override { ++count; }
+        int count = 0;
+    };
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        Notices notices;
+        auto& value = knobs[i]->getValueObject();
+        value.addListener (&notices);
+        knobs[i]->setValue (knobs[i]->getMaximum(), juce::dontSendNotification);
+        value.removeListener (&notices);
+
+        EXPECT_EQ (notices.count, 1) << knobParameters[i];
+    }
+}
+
 TEST_F (PanelKnobs, PlainDragMovesOnlyItsOwnParameter)
 {
     GestureCounter inGain (parameter (open.processor, id::inGain));
