@@ -3,6 +3,10 @@
 #include "../dsp/DecibelGain.h"
 #include "../dsp/FloatComparison.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace
 {
 
@@ -10,6 +14,26 @@ void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float tar
 {
     if (! nearlyEqual (smoother.getTargetValue(), target))
         smoother.setTargetValue (target);
+}
+
+/** True when every sample's magnitude is at most bound, false for any NaN or infinity. Compared
+    as integers (the magnitude's bits, which order like the magnitudes and put NaN above
+    infinity), so that the loop needs no branch and no floating-point comparison. */
+bool allWithin (const float* samples, int numSamples, float bound) noexcept
+{
+    constexpr std::int32_t magnitudeBits = 0x7fffffff;
+    std::int32_t largest = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, samples + i, sizeof bits);
+        largest = std::max (largest, bits & magnitudeBits);
+    }
+
+    std::int32_t boundBits;
+    std::memcpy (&boundBits, &bound, sizeof boundBits);
+    return largest <= boundBits;
 }
 } // namespace
 
@@ -174,26 +198,36 @@ AmbrelAcousticAudioProcessor::ChainSettings AmbrelAcousticAudioProcessor::readCh
     return settings;
 }
 
+// The dry path is the input delayed by dryDelaySamples, through a ring that holds the last
+// dryDelaySamples + 1 input samples: a frame's delayed sample is either the ring's oldest or an
+// input sample of the same block, so both parts are plain copies.
 void AmbrelAcousticAudioProcessor::writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels,
                                                  int numSamples) noexcept
 {
     const auto ringLength = dryRing.getNumSamples();
+    const auto fromRing = juce::jmin (dryDelaySamples, numSamples);
+    const auto firstKept = juce::jmax (0, numSamples - ringLength);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
         const auto* in = buffer.getReadPointer (ch);
         auto* ring = dryRing.getWritePointer (ch);
         auto* dry = dryBuffer.getWritePointer (ch);
-        auto write = dryWritePos;
 
-        for (int i = 0; i < numSamples; ++i)
+        auto oldest = dryWritePos + 1 == ringLength ? 0 : dryWritePos + 1;
+        for (int i = 0; i < fromRing; ++i)
+        {
+            dry[i] = ring[oldest];
+            if (++oldest == ringLength)
+                oldest = 0;
+        }
+
+        std::copy (in, in + (numSamples - fromRing), dry + fromRing);
+
+        auto write = (dryWritePos + firstKept) % ringLength;
+        for (int i = firstKept; i < numSamples; ++i)
         {
             ring[write] = in[i];
-            auto readPos = write - dryDelaySamples;
-            if (readPos < 0)
-                readPos += ringLength;
-            dry[i] = ring[readPos];
-
             if (++write == ringLength)
                 write = 0;
         }
@@ -223,14 +257,20 @@ bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& b
 {
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        double sumOfSquares = 0.0;
+        if (buffer.hasBeenCleared())
+            continue;
 
-        if (! buffer.hasBeenCleared())
-        {
-            const auto* samples = buffer.getReadPointer (ch);
-            for (int i = 0; i < numSamples; ++i)
-                sumOfSquares += static_cast<double> (samples[i]) * static_cast<double> (samples[i]);
-        }
+        const auto* samples = buffer.getReadPointer (ch);
+
+        // Samples of at most half the limit keep the RMS below it however the sum rounds, so only
+        // a block that might be blown up pays for the sum, whose rounding is then the one that
+        // decides.
+        if (allWithin (samples, numSamples, static_cast<float> (safetyRmsLimit / 2)))
+            continue;
+
+        double sumOfSquares = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+            sumOfSquares += static_cast<double> (samples[i]) * static_cast<double> (samples[i]);
 
         const auto rms = std::sqrt (sumOfSquares / numSamples);
 
