@@ -316,7 +316,7 @@ Function pickLoops (const Function (&compiled)[N], const Function (&wide)[N], Fu
     const std::pair<int, int> shape { cascade.numDirect, cascade.numCoefficients - cascade.numDirect };
     for (size_t i = 0; i < N && loops != Loops::general; ++i)
         if (cascadeShapes[i] == shape)
-            return loops == Loops::fastest && WideLoops::available() ? wide[i] : compiled[i];
+            return loops == Loops::fastest ? WideLoops::choose (compiled[i], wide[i]) : compiled[i];
     return general;
 }
 } // namespace

@@ -255,11 +255,11 @@ void AmbrelAcousticAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float
 bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels,
                                                      int numSamples) noexcept
 {
+    if (buffer.hasBeenCleared())
+        return false;
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        if (buffer.hasBeenCleared())
-            continue;
-
         const auto* samples = buffer.getReadPointer (ch);
 
         // Samples of at most half the limit keep the RMS below it however the sum rounds, so only

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace juce
 {
@@ -24,14 +24,12 @@ constexpr int checkTimeoutMs = 20000;
 // so the name is taken and the folder made in one step.
 juce::File createPrivateTemporaryFolder()
 {
-    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getChildFile ("ambrel_fuzz_version_cache_XXXXXX")
-                             .getFullPathName()
-                             .toStdString();
-    std::vector<char> path (pattern.begin(), pattern.end());
-    path.push_back ('\0');
+    auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("ambrel_fuzz_version_cache_XXXXXX")
+                    .getFullPathName()
+                    .toStdString();
     fuzz_support::require (mkdtemp (path.data()) != nullptr, "the temporary cache folder can be created");
-    return juce::File (juce::String::fromUTF8 (path.data()));
+    return juce::File (juce::String::fromUTF8 (path.c_str()));
 }
 } // namespace
 
