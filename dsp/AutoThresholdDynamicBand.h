@@ -31,14 +31,36 @@ public:
     template <typename Maths = LibraryMaths>
     [[gnu::always_inline]] float processSidechainSample (float x, float maxCutDb) noexcept
     {
-        meanSquare = meanSquare + (x * x - meanSquare) * rmsCoef;
+        return glideTowards (cutFor<Maths> (follow (detect (x)), maxCutDb));
+    }
 
-        // Half peak, half RMS.
-        const auto detector = 0.5f * std::abs (x) + 0.5f * std::sqrt (std::max (0.0f, meanSquare));
+    /* The four steps of processSidechainSample, for a loop that runs each as a stage of its own,
+       on a frame of its own. Each step keeps a state that no other step touches, so a frame may
+       reach each step later than the one before, as long as every step takes the frames in order.
+       A frame's path through all four is a long chain of dependent operations; split into stages
+       of a skewed loop, the processor overlaps it with the other stages' work. */
+
+    /** The detector for a side-chain sample: half its peak, half the running RMS. */
+    [[gnu::always_inline]] float detect (float x) noexcept
+    {
+        meanSquare = meanSquare + (x * x - meanSquare) * rmsCoef;
+        return 0.5f * std::abs (x) + 0.5f * std::sqrt (std::max (0.0f, meanSquare));
+    }
+
+    /** The envelope after this frame's detector value. */
+    [[gnu::always_inline]] float follow (float detector) noexcept
+    {
         // A NaN compares false and therefore takes the release coefficient.
         const auto c = detector > envelope ? attackCoef : releaseCoef;
         envelope = envelope + (detector - envelope) * c;
+        return envelope;
+    }
 
+    /** The gain offset this frame's envelope asks for (0 or a cut of at most maxCutDb), evaluated
+        every fourth frame and held in between. */
+    template <typename Maths = LibraryMaths>
+    [[gnu::always_inline]] float cutFor (float envelopeNow, float maxCutDb) noexcept
+    {
         const auto callsUntilEvaluation = decimationCounter;
         decimationCounter = callsUntilEvaluation - 1;
         float cutDb = heldCutDb;
@@ -46,47 +68,14 @@ public:
         if (callsUntilEvaluation < 2)
         {
             decimationCounter = samplesPerEvaluation;
-            cutDb = evaluateCutDb<Maths>();
+            cutDb = evaluateCutDb<Maths> (envelopeNow);
         }
 
-        const auto target = cutDb > 0.0f && maxCutDb > 0.0f ? -std::min (maxCutDb, cutDb) : 0.0f;
-        return advanceRamp (target);
+        return cutDb > 0.0f && maxCutDb > 0.0f ? -std::min (maxCutDb, cutDb) : 0.0f;
     }
 
-private:
-    struct LinearRamp
-    {
-        float current = 0.0f, target = 0.0f;
-        int countdown = 0;
-        float step = 0.0f;
-        int rampSteps = 0;
-    };
-
-    template <typename Maths>
-    [[gnu::always_inline]] float evaluateCutDb() noexcept
-    {
-        auto levelDb = floorDb;
-
-        if (envelope > 0.0f)
-        {
-            const auto l = 20.0f * Maths::log10 (envelope);
-
-            if (l > floorDb)
-            {
-                levelDb = l;
-
-                // Moved before the overshoot is measured, so the level evaluated now already counts.
-                if (l > thresholdGateDb)
-                    thresholdDb = thresholdDb + (l - thresholdDb) * thresholdCoef;
-            }
-        }
-
-        const auto overDb = levelDb - static_cast<float> (thresholdDb);
-        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / ratio) : 0.0f;
-        return heldCutDb;
-    }
-
-    float advanceRamp (float newTarget) noexcept
+    /** The offset on its way to the target, which it reaches in a linear glide. */
+    float glideTowards (float newTarget) noexcept
     {
         if (! nearlyEqual (newTarget, ramp.target))
         {
@@ -110,6 +99,39 @@ private:
         --ramp.countdown;
         ramp.current = ramp.countdown == 0 ? ramp.target : ramp.current + ramp.step;
         return ramp.current;
+    }
+
+private:
+    struct LinearRamp
+    {
+        float current = 0.0f, target = 0.0f;
+        int countdown = 0;
+        float step = 0.0f;
+        int rampSteps = 0;
+    };
+
+    template <typename Maths>
+    [[gnu::always_inline]] float evaluateCutDb (float envelopeNow) noexcept
+    {
+        auto levelDb = floorDb;
+
+        if (envelopeNow > 0.0f)
+        {
+            const auto l = 20.0f * Maths::log10 (envelopeNow);
+
+            if (l > floorDb)
+            {
+                levelDb = l;
+
+                // Moved before the overshoot is measured, so the level evaluated now already counts.
+                if (l > thresholdGateDb)
+                    thresholdDb = thresholdDb + (l - thresholdDb) * thresholdCoef;
+            }
+        }
+
+        const auto overDb = levelDb - static_cast<float> (thresholdDb);
+        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / ratio) : 0.0f;
+        return heldCutDb;
     }
 
     double sampleRate = 44100.0;

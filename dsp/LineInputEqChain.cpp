@@ -69,15 +69,45 @@ template <typename Maths>
     const auto channelCount = static_cast<float> (numChannels);
 
     // What each stage handed to the next, one step ago (see runSkewedStages).
-    FloatLanes afterHighPass {}, afterLowPass {}, afterBand0 {}, afterBand1 {}, afterBand2 {}, afterBand3 {},
-        beforeBand4 {};
-    float band4OffsetDb = 0.0f;
+    FloatLanes afterHighPass {}, afterLowPass {}, afterBand0 {}, afterBand1 {}, afterBand2 {}, afterBand3 {};
+    // The presence band's side chain and gain take six stages; its audio waits beside them.
+    FloatLanes waiting[6] {};
+    float sidechainInput = 0.0f, detector = 0.0f, envelope = 0.0f, cutTarget = 0.0f, band4GainDb = 0.0f;
 
-    runSkewedStages<8> (
+    runSkewedStages<13> (
         numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
+            if (has (12))
+                storeFrame (band4.processAtGain (waiting[5]) * outputGain, channels, numChannels, t - 12);
+
+            if (has (11))
+            {
+                band4.takeGain<Maths> (band4GainDb);
+                waiting[5] = waiting[4];
+            }
+
+            if (has (10))
+            {
+                band4GainDb = dynamics.glideTowards (cutTarget) + band4BaseGainDb;
+                waiting[4] = waiting[3];
+            }
+
+            if (has (9))
+            {
+                cutTarget = dynamics.cutFor<Maths> (envelope, band4MaxCutDb);
+                waiting[3] = waiting[2];
+            }
+
+            if (has (8))
+            {
+                envelope = dynamics.follow (detector);
+                waiting[2] = waiting[1];
+            }
+
             if (has (7))
-                storeFrame (band4.process<Maths> (beforeBand4, band4OffsetDb + band4BaseGainDb) * outputGain, channels,
-                            numChannels, t - 7);
+            {
+                detector = dynamics.detect (sidechainInput);
+                waiting[1] = waiting[0];
+            }
 
             if (has (6))
             {
@@ -86,8 +116,8 @@ template <typename Maths>
                 if (numChannels > 1)
                     sidechainSum += detected[1];
 
-                band4OffsetDb = dynamics.processSidechainSample<Maths> (sidechainSum / channelCount, band4MaxCutDb);
-                beforeBand4 = afterBand3;
+                sidechainInput = sidechainSum / channelCount;
+                waiting[0] = afterBand3;
             }
 
             if (has (5))

@@ -7,7 +7,10 @@
     frame, so a frame costs the sum of the stages' latencies. Skewed, the stages of one step are
     independent of each other and only each stage's own recursion is carried from step to step:
     the processor overlaps them. Every stage still does its own arithmetic on the same values in
-    the same order, so the output is the same to the bit.
+    the same order, so the output is the same to the bit. The processor can only look so far
+    ahead, so a stage whose own work is a long chain of dependent operations (a side chain
+    ending in a gain conversion) is best split into several stages, with the audio waiting beside
+    them.
 
     step (t, has) runs one step. It must run the stages from the last to the first, each taking
     the value its predecessor left at the previous step before that is overwritten, and run

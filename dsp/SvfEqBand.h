@@ -109,7 +109,19 @@ public:
     template <typename Maths = LibraryMaths>
     [[gnu::always_inline]] FloatLanes process (FloatLanes x, float gainDb) noexcept
     {
+        takeGain<Maths> (gainDb);
+        return processAtGain (x);
+    }
+
+    /** process() in two steps, for a loop that converts the gain one frame ahead. */
+    template <typename Maths = LibraryMaths>
+    [[gnu::always_inline]] void takeGain (float gainDb) noexcept
+    {
         band.updateGain<Maths> (gainDb);
+    }
+
+    [[gnu::always_inline]] FloatLanes processAtGain (FloatLanes x) noexcept
+    {
         return band.step (x, s1, s2, band.gainLinear);
     }
 

@@ -281,60 +281,99 @@ template <typename Maths>
 
         // The four controls in series as one chain of stages, skewed in time (see runSkewedStages);
         // a control at rest passes its input on. What each stage handed to the next one step ago:
-        FloatLanes afterCuerpo {}, beforeBell {}, afterBell {}, afterLowTrim {}, afterMadera {}, afterFoco {},
-            afterFocoTrim {}, afterShelf {};
-        float bellDb = 0.0f, trimDb = 0.0f;
+        FloatLanes afterCuerpo {}, afterBell {}, afterLowTrim {}, afterMadera {}, afterFoco {}, afterFocoTrim {},
+            afterShelf {};
+        // MADERA's side chain and its bell's gain take six stages; the bell's audio waits beside them.
+        FloatLanes waiting[6] {};
+        float sidechainInput = 0.0f, detector = 0.0f, envelope = 0.0f, cutTarget = 0.0f, bellDb = 0.0f, trimDb = 0.0f;
 
-        runSkewedStages<9> (
+        runSkewedStages<14> (
             numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
-                if (has (8))
-                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 8))
+                if (has (13))
+                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 13))
                                          : afterShelf,
-                                channels, numChannels, t - 8);
+                                channels, numChannels, t - 13);
 
-                if (has (7))
+                if (has (12))
                     afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
 
-                if (has (6))
-                    afterFocoTrim = focoOn ? focoTrimBand.process<Maths> (afterFoco, focoTrim.at (t - 6)) : afterFoco;
+                if (has (11))
+                    afterFocoTrim = focoOn ? focoTrimBand.process<Maths> (afterFoco, focoTrim.at (t - 11)) : afterFoco;
 
-                if (has (5))
-                    afterFoco = focoOn ? focoBand.process<Maths> (afterMadera, focoGain.at (t - 5)) : afterMadera;
+                if (has (10))
+                    afterFoco = focoOn ? focoBand.process<Maths> (afterMadera, focoGain.at (t - 10)) : afterMadera;
 
-                if (has (4))
+                if (has (9))
                     afterMadera = maderaOn ? highTrim.process<Maths> (afterLowTrim, trimDb) : afterLowTrim;
 
-                if (has (3))
+                if (has (8))
                 {
                     // Both trims of a frame take the same value, worked out once.
-                    trimDb = maderaTrimDb (boost.at (t - 3));
+                    trimDb = maderaTrimDb (boost.at (t - 8));
                     afterLowTrim = maderaOn ? lowTrim.process<Maths> (afterBell, trimDb) : afterBell;
                 }
 
+                if (has (7))
+                    afterBell = maderaOn ? bell.processAtGain (waiting[5]) : waiting[5];
+
+                if (has (6))
+                {
+                    if (maderaOn)
+                        bell.takeGain<Maths> (bellDb);
+                    waiting[5] = waiting[4];
+                }
+
+                // The dynamic band pulls a boost back towards 0 dB, never below it, and runs only
+                // while there is a boost. Its offset glides, so while the boost itself is being
+                // turned down the glide can lag behind; held at -d, the bell lands on exactly 0 dB
+                // when the boost ends instead of jumping there.
+                if (has (5))
+                {
+                    if (maderaOn)
+                    {
+                        const auto d = boost.at (t - 5);
+                        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, dynamics.glideTowards (cutTarget)) : 0.0f;
+                        bellDb = d + dynamicDb;
+                    }
+                    waiting[4] = waiting[3];
+                }
+
+                if (has (4))
+                {
+                    if (maderaOn)
+                    {
+                        const auto d = boost.at (t - 4);
+                        if (d > 0.0f)
+                            cutTarget = dynamics.cutFor<Maths> (envelope, d);
+                    }
+                    waiting[3] = waiting[2];
+                }
+
+                if (has (3))
+                {
+                    if (maderaOn && boost.at (t - 3) > 0.0f)
+                        envelope = dynamics.follow (detector);
+                    waiting[2] = waiting[1];
+                }
+
                 if (has (2))
-                    afterBell = maderaOn ? bell.process<Maths> (beforeBell, bellDb) : beforeBell;
+                {
+                    if (maderaOn && boost.at (t - 2) > 0.0f)
+                        detector = dynamics.detect (sidechainInput);
+                    waiting[1] = waiting[0];
+                }
 
                 if (has (1))
                 {
-                    beforeBell = afterCuerpo;
-
                     if (maderaOn)
                     {
                         // The side chain takes one value per frame from both channels.
-                        const auto d = boost.at (t - 1);
                         const auto detected = sidechain.process (afterCuerpo);
-                        auto detector = detected[0];
+                        sidechainInput = detected[0];
                         if (numChannels > 1)
-                            detector = (detector + detected[1]) * 0.5f;
-
-                        // The dynamic band pulls a boost back towards 0 dB, never below it. Its
-                        // offset glides, so while the boost itself is being turned down the glide
-                        // can lag behind; held at -d, the bell lands on exactly 0 dB when the boost
-                        // ends instead of jumping there.
-                        const auto dynamicDb =
-                            d > 0.0f ? juce::jmax (-d, dynamics.processSidechainSample<Maths> (detector, d)) : 0.0f;
-                        bellDb = d + dynamicDb;
+                            sidechainInput = (sidechainInput + detected[1]) * 0.5f;
                     }
+                    waiting[0] = afterCuerpo;
                 }
 
                 if (has (0))
