@@ -99,8 +99,7 @@ void AmbrelAcousticAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buf
         wasFullyBypassed = true;
     }
 
-    inputFollower.process (buffer);
-    outputFollower.process (buffer);
+    RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
     compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
 }
 
@@ -118,8 +117,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     if (! dryFits && bypassOn)
     {
-        inputFollower.process (buffer);
-        outputFollower.process (buffer);
+        RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
         return;
     }
 
@@ -134,8 +132,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
             for (int ch = 0; ch < numChannels; ++ch)
                 buffer.copyFrom (ch, 0, dryBuffer, ch, 0, numSamples);
 
-            inputFollower.process (buffer);
-            outputFollower.process (buffer);
+            RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
             compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
             wasFullyBypassed = true;
             return;
@@ -160,7 +157,15 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
     lastInGain = inGain;
 
-    inputFollower.process (buffer);
+    // The input is metered together with the output at the end of the block, from a copy.
+    const auto meteredChannels = juce::jmin (numChannels, meteredInput.getNumChannels());
+    const auto inputKept = meteredChannels > 0 && numSamples <= meteredInput.getNumSamples();
+
+    if (inputKept)
+        for (int ch = 0; ch < meteredChannels; ++ch)
+            meteredInput.copyFrom (ch, 0, buffer, ch, 0, numSamples);
+    else
+        inputFollower.process (buffer);
 
     processToneChain (buffer, numChannels, numSamples, settings);
 
@@ -173,7 +178,15 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
 
     silenceIfBlownUp (buffer, numChannels, numSamples);
 
-    outputFollower.process (buffer);
+    if (inputKept)
+    {
+        const juce::AudioBuffer<float> input (meteredInput.getArrayOfWritePointers(), meteredChannels, numSamples);
+        RmsClipFollower::processPair (inputFollower, input, outputFollower, buffer);
+    }
+    else
+    {
+        outputFollower.process (buffer);
+    }
 }
 
 // The chain's parameters, each read once per sub-block; the tone controls advanced by their

@@ -139,6 +139,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 
     scratch.setSize (numChannels, maxBlockSize, false, false, true);
     scratch.clear();
+    meteredInput.setSize (juce::jmin (numChannels, 2), maxBlockSize, false, false, true);
 
     snapParametersToCurrent();
 

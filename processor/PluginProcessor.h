@@ -129,9 +129,14 @@ private:
     void processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                            const ChainSettings& settings) noexcept;
 
+    void runSwitchedFilterStages (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                  const ChainSettings& settings) noexcept;
     void runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
                                 int numSamples) noexcept;
+    /** Both filter stages in one pass, for when neither is fading between choices. */
+    static void runFilterStages (FixedSlopeFilter& highPass, FixedSlopeFilter& lowPass,
+                                 juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block: the
         baseline, AVX2 or AVX-512 copy, chosen at load by WideLoops::choose. */
@@ -180,6 +185,8 @@ private:
 
     SelectorFade inputSelector, hpfSelector, lpfSelector;
     juce::AudioBuffer<float> scratch;
+    // The block's input as the input meter reads it (after IN_GAIN), for at most two channels.
+    juce::AudioBuffer<float> meteredInput;
 
     LinearSmoother inGainDb { 0.0f }, outGainDb { 0.0f }, cuerpoDb { 0.0f }, maderaDb { 0.0f }, focoDb { 0.0f },
         brilloDb { 0.0f };

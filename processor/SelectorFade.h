@@ -13,6 +13,9 @@ struct SelectorFade
     int remaining = 0;
     int length = 1;
 
+    /** True when process (choice, ...) would simply run the current path: no switch, no fade. */
+    bool isSteadyAt (int choice) const noexcept { return choice == current && remaining <= 0; }
+
     /** Runs the stage for `choice` over the block in place. runPath (choice, buffer) runs one
         choice's path; onSwitch (choice) prepares a newly selected path. The old path runs on
         the scratch buffer, which must hold the block; when it cannot, the fade is skipped. */

@@ -144,6 +144,29 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
                 line2Chain.reset();
         });
 
+    if (hpfSelector.isSteadyAt (settings.hpfChoice) && lpfSelector.isSteadyAt (settings.lpfChoice))
+    {
+        runFilterStages (hpfBank[settings.hpfChoice], lpfBank[settings.lpfChoice], buffer, numChannels, numSamples);
+    }
+    else
+    {
+        runSwitchedFilterStages (buffer, numChannels, numSamples, settings);
+    }
+
+    saturate (buffer, numChannels, numSamples);
+
+    if (settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
+
+    (this->*runToneControls) (buffer, numChannels, numSamples, settings);
+
+    if (! settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
+}
+
+void AmbrelAcousticAudioProcessor::runSwitchedFilterStages (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                            int numSamples, const ChainSettings& settings) noexcept
+{
     hpfSelector.process (
         settings.hpfChoice, buffer, scratch, numChannels, numSamples,
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
@@ -155,16 +178,6 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
         { runFilterStage (lpfBank[choice], target, numChannels, numSamples); },
         [this] (int choice) { lpfBank[choice].reset(); });
-
-    saturate (buffer, numChannels, numSamples);
-
-    if (settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
-
-    (this->*runToneControls) (buffer, numChannels, numSamples, settings);
-
-    if (! settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
 }
 
 void AmbrelAcousticAudioProcessor::runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels,
@@ -186,6 +199,20 @@ void AmbrelAcousticAudioProcessor::runFilterStage (FixedSlopeFilter& filter, juc
     for (int i = 0; i < numSamples; ++i)
         storeFrame (local.processFrame (loadFrame (channels, numChannels, i)), channels, numChannels, i);
     filter = local;
+}
+
+void AmbrelAcousticAudioProcessor::runFilterStages (FixedSlopeFilter& highPass, FixedSlopeFilter& lowPass,
+                                                    juce::AudioBuffer<float>& buffer, int numChannels,
+                                                    int numSamples) noexcept
+{
+    // One loop, so that the two filters' recursions overlap instead of running one after the other.
+    auto first = highPass, second = lowPass;
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    for (int i = 0; i < numSamples; ++i)
+        storeFrame (second.processFrame (first.processFrame (loadFrame (channels, numChannels, i))), channels,
+                    numChannels, i);
+    highPass = first;
+    lowPass = second;
 }
 
 void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept

@@ -121,3 +121,43 @@ TEST_F (Follower, EmptyBuffersChangeNothing)
     follower.process (juce::AudioBuffer<float> (0, 64));
     EXPECT_EQ (follower.levelDb.load(), level);
 }
+
+TEST (FollowerPair, MeasuresEachBufferExactlyAsAFollowerOfItsOwn)
+{
+    // Two signals that differ in level, channel count and clipping, and a block of another
+    // length, which the pair hands to the followers one by one.
+    struct Case
+    {
+        int firstChannels, secondChannels, secondLength;
+    };
+
+    for (const auto [firstChannels, secondChannels, secondLength] :
+         { Case { 2, 2, 480 }, Case { 1, 2, 480 }, Case { 3, 1, 480 }, Case { 2, 2, 479 } })
+    {
+        RmsClipFollower pairedFirst, pairedSecond, aloneFirst, aloneSecond;
+        for (auto* follower : { &pairedFirst, &pairedSecond, &aloneFirst, &aloneSecond })
+            follower->prepare (48000.0);
+
+        juce::AudioBuffer<float> first (firstChannels, 480), second (secondChannels, secondLength);
+        juce::Random random (firstChannels * 100 + secondChannels * 10 + secondLength);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            for (auto [buffer, scale] : { std::pair (&first, 0.3f), std::pair (&second, 1.2f) })
+                for (int ch = 0; ch < buffer->getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer->getNumSamples(); ++i)
+                        buffer->setSample (ch, i, scale * (2.0f * random.nextFloat() - 1.0f) / (1.0f + block));
+
+            RmsClipFollower::processPair (pairedFirst, first, pairedSecond, second);
+            aloneFirst.process (first);
+            aloneSecond.process (second);
+
+            const auto label = ::testing::Message() << firstChannels << "/" << secondChannels << " channels, "
+                                                    << secondLength << " samples, block " << block;
+            EXPECT_EQ (pairedFirst.levelDb.load(), aloneFirst.levelDb.load()) << label;
+            EXPECT_EQ (pairedSecond.levelDb.load(), aloneSecond.levelDb.load()) << label;
+            EXPECT_EQ (pairedFirst.clip.load(), aloneFirst.clip.load()) << label;
+            EXPECT_EQ (pairedSecond.clip.load(), aloneSecond.clip.load()) << label;
+        }
+    }
+}
