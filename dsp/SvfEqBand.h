@@ -63,16 +63,12 @@ private:
 
         const auto a = linearGain - 1.0f;
 
-        switch (type)
-        {
-            case Type::HighShelf:
-                return x + a * hp;
-            case Type::LowShelf:
-                return x + a * lp;
-            case Type::Bell:
-            default:
-                return x + a * bp * twoR;
-        }
+        // Most bands are bells: their mix falls through, where a jump out to it and back in every
+        // frame of a long loop costs the processor's front end more than the arithmetic.
+        if (__builtin_expect (type == Type::Bell, 1))
+            return x + a * bp * twoR;
+
+        return type == Type::HighShelf ? x + a * hp : x + a * lp;
     }
 
     Type type = Type::Bell;
