@@ -29,17 +29,19 @@ public:
     /** Runs one frame of both channels, lanes 0 and 1, through the cascade of the prepared order. */
     FloatLanes processFrame (FloatLanes x) noexcept
     {
-        switch (order)
-        {
-            case 1:
-                return firstOrder.processFirstOrder (x);
-            case 2:
-                return firstBiquad.processBiquad (x);
-            case 3:
-                return firstBiquad.processBiquad (firstOrder.processFirstOrder (x));
-            default:
-                return secondBiquad.processBiquad (firstBiquad.processBiquad (x));
-        }
+        // Tests in cascade order rather than a switch: the sections follow one another in the
+        // code, where a switch's jump out to a case and back, in every frame of a long loop, costs
+        // the processor's front end more than the sections.
+        if (order == 1 || order == 3)
+            x = firstOrder.processFirstOrder (x);
+
+        if (order != 1)
+            x = firstBiquad.processBiquad (x);
+
+        if (order < 1 || order > 3)
+            x = secondBiquad.processBiquad (x);
+
+        return x;
     }
 
 private:
