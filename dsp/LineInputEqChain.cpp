@@ -48,9 +48,10 @@ void LineInputEqChain::reset() noexcept
     dynamicBand.reset();
 }
 
-template <typename Maths>
+template <typename Maths, bool takesFilters>
 [[gnu::always_inline]] inline void LineInputEqChain::processFrames (float* const* channels, int numChannels,
-                                                                    int numSamples) noexcept
+                                                                    int numSamples, FixedSlopeFilter* thenFirst,
+                                                                    FixedSlopeFilter* thenSecond) noexcept
 {
     if (numChannels < 1 || numSamples < 1)
         return;
@@ -65,6 +66,8 @@ template <typename Maths>
     auto dynamics = dynamicBand;
     SvfEqBand::Pair band0 (bands[0]), band1 (bands[1]), band2 (bands[2]), band3 (bands[3]), band4 (bands[4]);
     TptBandPass::Pair sidechain (sidechainFilters);
+    auto nextFilter1 = takesFilters ? *thenFirst : FixedSlopeFilter {};
+    auto nextFilter2 = takesFilters ? *thenSecond : FixedSlopeFilter {};
 
     const auto channelCount = static_cast<float> (numChannels);
 
@@ -73,11 +76,28 @@ template <typename Maths>
     // The presence band's side chain and gain take six stages; its audio waits beside them.
     FloatLanes waiting[6] {};
     float sidechainInput = 0.0f, detector = 0.0f, envelope = 0.0f, cutTarget = 0.0f, band4GainDb = 0.0f;
+    FloatLanes voiced {}, afterNextFilter1 {};
 
-    runSkewedStages<13> (
+    runSkewedStages<takesFilters ? 15 : 13> (
         numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
+            if constexpr (takesFilters)
+            {
+                if (has (14))
+                    storeFrame (nextFilter2.processFrame (afterNextFilter1), channels, numChannels, t - 14);
+
+                if (has (13))
+                    afterNextFilter1 = nextFilter1.processFrame (voiced);
+            }
+
             if (has (12))
-                storeFrame (band4.processAtGain (waiting[5]) * outputGain, channels, numChannels, t - 12);
+            {
+                const auto out = band4.processAtGain (waiting[5]) * outputGain;
+
+                if constexpr (takesFilters)
+                    voiced = out;
+                else
+                    storeFrame (out, channels, numChannels, t - 12);
+            }
 
             if (has (11))
             {
@@ -148,23 +168,43 @@ template <typename Maths>
     band3.store (bands[3], numChannels);
     band4.store (bands[4], numChannels);
     sidechain.store (sidechainFilters, numChannels);
+
+    if constexpr (takesFilters)
+    {
+        *thenFirst = nextFilter1;
+        *thenSecond = nextFilter2;
+    }
 }
 
-void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept
+template <typename Maths>
+[[gnu::always_inline]] inline void LineInputEqChain::processFramesThen (float* const* channels, int numChannels,
+                                                                        int numSamples, FixedSlopeFilter* thenFirst,
+                                                                        FixedSlopeFilter* thenSecond) noexcept
 {
-    processFrames<LibraryMaths> (channels, numChannels, numSamples);
+    if (thenFirst != nullptr && thenSecond != nullptr)
+        processFrames<Maths, true> (channels, numChannels, numSamples, thenFirst, thenSecond);
+    else
+        processFrames<Maths, false> (channels, numChannels, numSamples, nullptr, nullptr);
 }
 
-AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels,
-                                                          int numSamples) noexcept
+void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples,
+                                             FixedSlopeFilter* thenFirst, FixedSlopeFilter* thenSecond) noexcept
 {
-    processFrames<InlineLibraryMaths> (channels, numChannels, numSamples);
+    processFramesThen<LibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
 }
 
-AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels,
-                                                              int numSamples) noexcept
+AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels, int numSamples,
+                                                          FixedSlopeFilter* thenFirst,
+                                                          FixedSlopeFilter* thenSecond) noexcept
 {
-    processFrames<InlineLibraryMaths> (channels, numChannels, numSamples);
+    processFramesThen<InlineLibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
+}
+
+AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels, int numSamples,
+                                                              FixedSlopeFilter* thenFirst,
+                                                              FixedSlopeFilter* thenSecond) noexcept
+{
+    processFramesThen<InlineLibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
 }
 
 namespace
@@ -176,5 +216,11 @@ const auto chosenProcessBlock =
 
 void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    (this->*chosenProcessBlock) (channels, numChannels, numSamples);
+    (this->*chosenProcessBlock) (channels, numChannels, numSamples, nullptr, nullptr);
+}
+
+void LineInputEqChain::processBlockThen (FixedSlopeFilter& first, FixedSlopeFilter& second, float* const* channels,
+                                         int numChannels, int numSamples) noexcept
+{
+    (this->*chosenProcessBlock) (channels, numChannels, numSamples, &first, &second);
 }

@@ -31,17 +31,31 @@ public:
         frame, because the presence band's side chain takes one value per frame from all channels. */
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
 
+    /** processBlock, then two more filters on its output in the same pass (the filters that
+        follow the voicing directly): their recursions overlap the voicing's stages instead of
+        costing a loop of their own. */
+    void processBlockThen (FixedSlopeFilter& first, FixedSlopeFilter& second, float* const* channels, int numChannels,
+                           int numSamples) noexcept;
+
     /** The loop behind processBlock: the baseline copy, the AVX2 one and the AVX-512 one, of which
         WideLoops::choose picks one at load. The AVX2 copy's three-operand instructions spare the
         register copies that the skewed stages otherwise need; AVX-512's 32 registers spare the
         spills. */
-    void processBlockBaseline (float* const* channels, int numChannels, int numSamples) noexcept;
-    void processBlockWide (float* const* channels, int numChannels, int numSamples) noexcept;
-    void processBlockAvx512 (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlockBaseline (float* const* channels, int numChannels, int numSamples,
+                               FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
+    void processBlockWide (float* const* channels, int numChannels, int numSamples,
+                           FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
+    void processBlockAvx512 (float* const* channels, int numChannels, int numSamples,
+                             FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
 
 private:
     template <typename Maths>
-    void processFrames (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processFramesThen (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
+                            FixedSlopeFilter* thenSecond) noexcept;
+
+    template <typename Maths, bool takesFilters>
+    void processFrames (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
+                        FixedSlopeFilter* thenSecond) noexcept;
 
     FixedSlopeFilter hpf;
     FixedSlopeFilter lpf;

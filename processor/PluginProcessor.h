@@ -129,6 +129,10 @@ private:
     void processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                            const ChainSettings& settings) noexcept;
 
+    /** The input voicing, then HPF and LPF, for when the voicing's own pass cannot take the
+        filters along: MIC, or a selector fading. */
+    void runVoicingAndFilterStages (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                    const ChainSettings& settings, bool filtersSteady) noexcept;
     void runSwitchedFilterStages (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                   const ChainSettings& settings) noexcept;
     void runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;

@@ -132,6 +132,32 @@ void AmbrelAcousticAudioProcessor::snapToneChain() noexcept
 void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                                      const ChainSettings& settings) noexcept
 {
+    auto* const lineChain =
+        settings.inputChoice == 1 ? &line1Chain : (settings.inputChoice == 2 ? &line2Chain : nullptr);
+    const auto filtersSteady =
+        hpfSelector.isSteadyAt (settings.hpfChoice) && lpfSelector.isSteadyAt (settings.lpfChoice);
+
+    if (lineChain != nullptr && filtersSteady && inputSelector.isSteadyAt (settings.inputChoice))
+        lineChain->processBlockThen (hpfBank[settings.hpfChoice], lpfBank[settings.lpfChoice],
+                                     buffer.getArrayOfWritePointers(), numChannels, numSamples);
+    else
+        runVoicingAndFilterStages (buffer, numChannels, numSamples, settings, filtersSteady);
+
+    saturate (buffer, numChannels, numSamples);
+
+    if (settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
+
+    (this->*runToneControls) (buffer, numChannels, numSamples, settings);
+
+    if (! settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
+}
+
+void AmbrelAcousticAudioProcessor::runVoicingAndFilterStages (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                              int numSamples, const ChainSettings& settings,
+                                                              bool filtersSteady) noexcept
+{
     inputSelector.process (
         settings.inputChoice, buffer, scratch, numChannels, numSamples,
         [this, numChannels, numSamples] (int choice, juce::AudioBuffer<float>& target)
@@ -144,24 +170,10 @@ void AmbrelAcousticAudioProcessor::processToneChain (juce::AudioBuffer<float>& b
                 line2Chain.reset();
         });
 
-    if (hpfSelector.isSteadyAt (settings.hpfChoice) && lpfSelector.isSteadyAt (settings.lpfChoice))
-    {
+    if (filtersSteady)
         runFilterStages (hpfBank[settings.hpfChoice], lpfBank[settings.lpfChoice], buffer, numChannels, numSamples);
-    }
     else
-    {
         runSwitchedFilterStages (buffer, numChannels, numSamples, settings);
-    }
-
-    saturate (buffer, numChannels, numSamples);
-
-    if (settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
-
-    (this->*runToneControls) (buffer, numChannels, numSamples, settings);
-
-    if (! settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
 }
 
 void AmbrelAcousticAudioProcessor::runSwitchedFilterStages (juce::AudioBuffer<float>& buffer, int numChannels,

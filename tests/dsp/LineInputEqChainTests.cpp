@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,6 +48,29 @@ std::vector<std::vector<float>> process (LineInputEqChain& chain, std::vector<st
     }
 
     return channels;
+}
+
+/** Calls process (expected block, actual block, length) over both signals' channels in blocks
+    whose lengths take the given sizes in turn. */
+template <typename Process>
+void inBlocks (std::vector<std::vector<float>>& expected, std::vector<std::vector<float>>& actual,
+               const std::vector<int>& blockSizes, Process process)
+{
+    const auto numSamples = static_cast<int> (expected[0].size());
+
+    for (int start = 0, block = 0; start < numSamples; ++block)
+    {
+        const auto length = std::min (blockSizes[static_cast<size_t> (block) % blockSizes.size()], numSamples - start);
+        std::vector<float*> expectedPointers, actualPointers;
+        for (size_t ch = 0; ch < expected.size(); ++ch)
+        {
+            expectedPointers.push_back (expected[ch].data() + start);
+            actualPointers.push_back (actual[ch].data() + start);
+        }
+
+        process (expectedPointers.data(), actualPointers.data(), length);
+        start += length;
+    }
 }
 
 std::vector<float> noise (int length, unsigned seed, float amplitude)
@@ -195,7 +219,7 @@ TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
     if (! WideLoops::available())
         GTEST_SKIP() << "no AVX2 on this processor";
 
-    using Copy = void (LineInputEqChain::*) (float* const*, int, int) noexcept;
+    using Copy = void (LineInputEqChain::*) (float* const*, int, int, FixedSlopeFilter*, FixedSlopeFilter*) noexcept;
     std::vector<std::pair<const char*, Copy>> copies { { "AVX2", &LineInputEqChain::processBlockWide } };
     if (WideLoops::widest() == WideLoops::Copy::avx512)
         copies.emplace_back ("AVX-512", &LineInputEqChain::processBlockAvx512);
@@ -220,23 +244,12 @@ TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
                 expected.push_back (swelling (20u + static_cast<unsigned> (ch)));
             actual = expected;
 
-            const int blockSizes[] { 1, 3, 7, 8, 9, 64, 512 };
-            const auto numSamples = static_cast<int> (expected[0].size());
-
-            for (int start = 0, block = 0; start < numSamples; ++block)
-            {
-                const auto length = std::min (blockSizes[block % 7], numSamples - start);
-                std::vector<float*> expectedPointers, actualPointers;
-                for (int ch = 0; ch < numChannels; ++ch)
-                {
-                    expectedPointers.push_back (expected[static_cast<size_t> (ch)].data() + start);
-                    actualPointers.push_back (actual[static_cast<size_t> (ch)].data() + start);
-                }
-
-                baseline.processBlockBaseline (expectedPointers.data(), numChannels, length);
-                (wide.*copy) (actualPointers.data(), numChannels, length);
-                start += length;
-            }
+            inBlocks (expected, actual, { 1, 3, 7, 8, 9, 64, 512 },
+                      [&] (float* const* expectedBlock, float* const* actualBlock, int length)
+                      {
+                          baseline.processBlockBaseline (expectedBlock, numChannels, length);
+                          (wide.*copy) (actualBlock, numChannels, length, nullptr, nullptr);
+                      });
 
             for (int ch = 0; ch < numChannels; ++ch)
                 EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(),
@@ -244,6 +257,50 @@ TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
                            0)
                     << copyName << ", " << numChannels << " channels, channel " << ch;
         }
+}
+
+// Two filters taken along in the voicing's pass must give the bits of running them afterwards,
+// in blocks shorter and longer than the chain of stages.
+TEST_P (LineInputEqChainVoicing, FiltersTakenAlongGiveTheBitsOfFiltersRunAfterwards)
+{
+    const auto makeFilters = []
+    {
+        std::array<FixedSlopeFilter, 2> filters;
+        filters[0].prepare (fs, FixedSlopeFilter::Kind::HighPass, 80.0f, 3);
+        filters[1].prepare (fs, FixedSlopeFilter::Kind::LowPass, 12000.0f, 4);
+        return filters;
+    };
+
+    for (const auto numChannels : { 1, 2 })
+    {
+        auto along = makeChain (6.0f);
+        auto apart = makeChain (6.0f);
+        auto alongFilters = makeFilters();
+        auto apartFilters = makeFilters();
+
+        std::vector<std::vector<float>> expected;
+        for (int ch = 0; ch < numChannels; ++ch)
+            expected.push_back (noise (12000, 40u + static_cast<unsigned> (ch), 0.5f));
+        auto actual = expected;
+
+        inBlocks (expected, actual, { 1, 3, 14, 15, 16, 64, 512 },
+                  [&] (float* const* expectedBlock, float* const* actualBlock, int length)
+                  {
+                      apart.processBlock (expectedBlock, numChannels, length);
+                      for (int i = 0; i < length; ++i)
+                          storeFrame (apartFilters[1].processFrame (
+                                          apartFilters[0].processFrame (loadFrame (expectedBlock, numChannels, i))),
+                                      expectedBlock, numChannels, i);
+
+                      along.processBlockThen (alongFilters[0], alongFilters[1], actualBlock, numChannels, length);
+                  });
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(), actual[static_cast<size_t> (ch)].data(),
+                                    expected[0].size() * sizeof (float)),
+                       0)
+                << numChannels << " channels, channel " << ch;
+    }
 }
 
 TEST (LineInputEqChain, StereoSidechainDividesByTwo)
