@@ -64,9 +64,19 @@ TEST_F (PanelKnobs, EachKnobIsDrawnInTheMiddleOfItsPrintedScale)
     {
         const auto middle = printedScaleMiddles[i];
         const auto angle = pointerAngle (parameter (open.processor, knobParameters[i]).getValue());
-
         EXPECT_TRUE (isPointerRed (knobPixelAt (panel, angle, 0.83f, middle.toFloat()))) << knobParameters[i];
-        EXPECT_FALSE (isPointerRed (knobPixelAt (panel, angle + pi, 0.83f, middle.toFloat()))) << knobParameters[i];
+
+        // The opaque inside of the cap, as the knob draws it, centred on the printed middle.
+        const auto knobAlone = knobs[i]->createComponentSnapshot ({ 0, 0, 140, 140 });
+        auto misplaced = 0;
+
+        for (int dy = -48; dy <= 48; dy += 4)
+            for (int dx = -48; dx <= 48; dx += 4)
+                if (dx * dx + dy * dy <= 48 * 48
+                    && panel.getPixelAt (middle.x + dx, middle.y + dy) != knobAlone.getPixelAt (70 + dx, 70 + dy))
+                    ++misplaced;
+
+        EXPECT_EQ (misplaced, 0) << knobParameters[i];
     }
 }
 
