@@ -49,7 +49,7 @@ int bypassFadeLength (AmbrelAcousticAudioProcessor& processor, int blockSize)
                                             }
                                         });
 
-    const auto delay = processor.getDryDelaySamples();
+    const auto delay = processor.getLatencySamples();
     int lastDifferent = switchedAt - 1;
     for (int i = switchedAt; i < output.getNumSamples(); ++i)
     {
@@ -133,8 +133,13 @@ TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
     auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
     processor->prepareToPlay (0.0, 0);
 
-    EXPECT_EQ (processor->getMaxBlockSize(), 1);
-    EXPECT_EQ (processor->getPreparedChannels(), 2);
+    // Both channels of a host block are processed: OUT_GAIN, ramped over 20 ms, turns them down.
+    setParameter (*processor, "OUT_GAIN", -24.0f);
+    const auto input = test_signals::sine (997.0, 44100.0, 2048, 0.5f);
+    const auto output = test_support::render (*processor, test_support::multichannel (input, 2), 512);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_LT (output.getMagnitude (ch, 1024, 1024), 0.1f) << "channel " << ch;
+
     // 15 ms at the 44.1 kHz fallback rate.
     EXPECT_EQ (bypassFadeLength (*processor, 1), 661);
 }
@@ -161,7 +166,6 @@ TEST (Lifecycle, RepeatedPreparationReportsTheSameLatencyOnce)
     processor.prepareToPlay (48000.0, 512);
 
     EXPECT_EQ (processor.getLatencySamples(), latency);
-    EXPECT_EQ (processor.getLatencySamples(), processor.getDryDelaySamples());
     EXPECT_EQ (listener.latencyChanges, changesAfterFirst);
     EXPECT_LE (changesAfterFirst, 1);
     processor.removeListener (&listener);
@@ -170,7 +174,6 @@ TEST (Lifecycle, RepeatedPreparationReportsTheSameLatencyOnce)
 TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
 {
     auto processor = makePreparedProcessor (48000.0, 256, 1);
-    EXPECT_EQ (processor->getPreparedChannels(), 1);
 
     // A host that switches to stereo without preparing again.
     processor->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
@@ -188,7 +191,7 @@ TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
 TEST (Lifecycle, ResetClearsReductionAndTheDryLine)
 {
     auto processor = makePreparedProcessor (48000.0, 128);
-    const auto delay = processor->getDryDelaySamples();
+    const auto delay = processor->getLatencySamples();
 
     setParameter (*processor, "BYPASS", 1.0f);
     auto loud = test_support::multichannel (test_signals::sine (100.0, 48000.0, 4096, 0.9f), 2);
