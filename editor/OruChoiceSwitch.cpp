@@ -1,5 +1,6 @@
 #include "OruChoiceSwitch.h"
 
+#include "../processor/ChoiceIndex.h"
 #include "SwitchParameter.h"
 
 OruChoiceSwitch::OruChoiceSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
@@ -13,7 +14,7 @@ void OruChoiceSwitch::showCurrentValue() { attachment.sendInitialUpdate(); }
 
 void OruChoiceSwitch::parameterChanged (float value)
 {
-    position = choiceOf (SwitchParameter::nearestChoice (value, lastPosition));
+    position = choiceOf (nearestChoice (value, lastPosition));
     positionFollowedParameter();
 }
 

@@ -13,16 +13,6 @@ juce::RangedAudioParameter& require (juce::AudioProcessorValueTreeState& tree, c
     throw std::invalid_argument ("no parameter " + parameterId.toStdString());
 }
 
-int nearestChoice (float value, int highest) noexcept
-{
-    const auto rounded = std::round (value);
-
-    if (! (rounded > 0.0f))
-        return 0;
-
-    return rounded >= static_cast<float> (highest) ? highest : static_cast<int> (rounded);
-}
-
 int segmentAt (float position, float extent, int count) noexcept
 {
     const auto segment = position / (extent / static_cast<float> (count));

@@ -8,9 +8,6 @@ namespace SwitchParameter
 /** The tree's parameter with this ID; a switch cannot be built without it. */
 juce::RangedAudioParameter& require (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId);
 
-/** The choice index nearest to a parameter value (halves away from zero), limited to 0..highest. */
-int nearestChoice (float value, int highest) noexcept;
-
 /** Which of count equal segments of extent the position falls in, counted from 0 and limited
     to the first and last segment (positions outside fall to the nearer end). */
 int segmentAt (float position, float extent, int count) noexcept;

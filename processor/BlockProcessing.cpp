@@ -207,7 +207,7 @@ AmbrelAcousticAudioProcessor::ChainSettings AmbrelAcousticAudioProcessor::readCh
     settings.hpfChoice = readChoice (raw.hpfState);
     settings.lpfChoice = readChoice (raw.lpfState);
     settings.compressorAmount = read (raw.compresor);
-    settings.compressorFirst = static_cast<int> (read (raw.compRouting)) == 0;
+    settings.compressorFirst = readChoice (raw.compRouting, 1) == 0;
     return settings;
 }
 

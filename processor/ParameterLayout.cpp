@@ -1,5 +1,6 @@
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
+#include "SelectorFilters.h"
 
 namespace
 {
@@ -31,10 +32,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout AmbrelAcousticAudioProcessor
     layout.add (decibelParameter (id::inGain, "In Gain", 24.0f));
     layout.add (decibelParameter (id::outGain, "Out Gain", 24.0f));
     layout.add (choiceParameter (id::inputSource, "Input Source", { "MIC", "LINE 1", "LINE 2" }, 0));
-    layout.add (
-        choiceParameter (id::hpfState, "HPF", { "125 Hz (6 dB/oct)", "80 Hz (18 dB/oct)", "50 Hz (18 dB/oct)" }, 2));
-    layout.add (
-        choiceParameter (id::lpfState, "LPF", { "8 kHz (12 dB/oct)", "12 kHz (18 dB/oct)", "16 kHz (18 dB/oct)" }, 2));
+    layout.add (choiceParameter (id::hpfState, "HPF", SelectorFilters::choiceTexts (SelectorFilters::highPass), 2));
+    layout.add (choiceParameter (id::lpfState, "LPF", SelectorFilters::choiceTexts (SelectorFilters::lowPass), 2));
     layout.add (decibelParameter (id::cuerpo, "Cuerpo", 12.0f));
     layout.add (decibelParameter (id::madera, "Madera", 12.0f));
     layout.add (decibelParameter (id::foco, "Foco", 12.0f));

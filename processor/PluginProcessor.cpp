@@ -2,6 +2,7 @@
 
 #include "../dsp/DecibelGain.h"
 #include "../editor/PluginEditor.h"
+#include "ChoiceIndex.h"
 #include "LineVoicings.h"
 #include "ParameterIds.h"
 #include "SavedStateText.h"
@@ -180,10 +181,9 @@ void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
     snapToneChain();
 }
 
-int AmbrelAcousticAudioProcessor::readChoice (const std::atomic<float>* value) noexcept
+int AmbrelAcousticAudioProcessor::readChoice (const std::atomic<float>* value, int highest) noexcept
 {
-    // Halves go to the even neighbour, as the default rounding mode does.
-    return juce::jlimit (0, 2, static_cast<int> (std::nearbyint (read (value))));
+    return nearestChoice (read (value), highest);
 }
 
 void AmbrelAcousticAudioProcessor::reset()

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "../dsp/AutoThresholdDynamicBand.h"
+#include "../dsp/BrilloShelf.h"
+#include "../dsp/DcBlocker.h"
 #include "../dsp/FixedSlopeFilter.h"
 #include "../dsp/LineInputEqChain.h"
 #include "../dsp/PolyphaseOversampler.h"
 #include "../dsp/RmsClipFollower.h"
+#include "../dsp/SelectorFade.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/SvfEqBand.h"
 #include "../dsp/TptBandPass.h"
-#include "BrilloShelf.h"
-#include "DcBlocker.h"
 #include "RealtimeAnnotations.h"
-#include "SelectorFade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -106,7 +106,7 @@ private:
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-    static int readChoice (const std::atomic<float>* value) noexcept;
+    static int readChoice (const std::atomic<float>* value, int highest = 2) noexcept;
 
     // Frame around the chain.
     template <typename ProcessChunk>

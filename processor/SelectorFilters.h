@@ -2,21 +2,30 @@
 
 #include "../dsp/FixedSlopeFilter.h"
 
-/** The fixed filters behind the HPF and LPF selectors, indexed by choice. */
+#include <juce_core/juce_core.h>
+
+/** The fixed filters behind the HPF and LPF selectors, indexed by choice, with the choice texts
+    that name them. */
 namespace SelectorFilters
 {
 struct Row
 {
+    const char* choiceText;
     FixedSlopeFilter::Kind kind;
     float cutoffHz;
     int order;
 };
 
-inline constexpr Row highPass[3] { { FixedSlopeFilter::Kind::HighPass, 125.0f, 1 },
-                                   { FixedSlopeFilter::Kind::HighPass, 80.0f, 3 },
-                                   { FixedSlopeFilter::Kind::HighPass, 50.0f, 3 } };
+inline constexpr Row highPass[3] { { "125 Hz (6 dB/oct)", FixedSlopeFilter::Kind::HighPass, 125.0f, 1 },
+                                   { "80 Hz (18 dB/oct)", FixedSlopeFilter::Kind::HighPass, 80.0f, 3 },
+                                   { "50 Hz (18 dB/oct)", FixedSlopeFilter::Kind::HighPass, 50.0f, 3 } };
 
-inline constexpr Row lowPass[3] { { FixedSlopeFilter::Kind::LowPass, 8000.0f, 2 },
-                                  { FixedSlopeFilter::Kind::LowPass, 12000.0f, 3 },
-                                  { FixedSlopeFilter::Kind::LowPass, 16000.0f, 3 } };
+inline constexpr Row lowPass[3] { { "8 kHz (12 dB/oct)", FixedSlopeFilter::Kind::LowPass, 8000.0f, 2 },
+                                  { "12 kHz (18 dB/oct)", FixedSlopeFilter::Kind::LowPass, 12000.0f, 3 },
+                                  { "16 kHz (18 dB/oct)", FixedSlopeFilter::Kind::LowPass, 16000.0f, 3 } };
+
+inline juce::StringArray choiceTexts (const Row (&rows)[3])
+{
+    return { rows[0].choiceText, rows[1].choiceText, rows[2].choiceText };
+}
 } // namespace SelectorFilters

@@ -1,8 +1,8 @@
 #include "../dsp/FloatLanes.h"
+#include "../dsp/Saturator.h"
 #include "../dsp/SkewedStages.h"
 #include "../dsp/WideLoops.h"
 #include "PluginProcessor.h"
-#include "Saturator.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "../../editor/OruInputSourceSwitch.h"
 #include "../../editor/OruToggleSwitch.h"
 #include "../../editor/SwitchParameter.h"
+#include "../../processor/ChoiceIndex.h"
 #include "../../processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -453,7 +454,7 @@ TEST (SwitchValues, NearestChoiceTakesTheClosestPositionAndStaysInRange)
          { Case { 0.0f, 2, 0 }, Case { 1.0f, 2, 1 }, Case { 2.0f, 2, 2 }, Case { 0.49f, 2, 0 }, Case { 0.51f, 2, 1 },
            Case { 1.49f, 2, 1 }, Case { 1.51f, 2, 2 }, Case { -0.49f, 2, 0 }, Case { -3.0f, 2, 0 }, Case { 7.0f, 2, 2 },
            Case { 0.51f, 1, 1 }, Case { 0.49f, 1, 0 }, Case { 2.0f, 1, 1 } })
-        EXPECT_EQ (SwitchParameter::nearestChoice (c.value, c.highest), c.choice) << c.value << " of 0.." << c.highest;
+        EXPECT_EQ (nearestChoice (c.value, c.highest), c.choice) << c.value << " of 0.." << c.highest;
 }
 
 /** Where a switch bouncing between 0 and last stands after steps clicks, when it starts at start

@@ -76,12 +76,16 @@ int main (int argc, char** argv)
                                            juce::Colour (0xfff0d264) };
     const juce::Colour lowPassColours[] { juce::Colour (0xff3e8ed0), juce::Colour (0xff5fb3e6),
                                           juce::Colour (0xff9fd6f2) };
-    const char* highPassNames[] { "HPF 125 Hz, 6 dB/oct", "HPF 80 Hz, 18 dB/oct", "HPF 50 Hz, 18 dB/oct" };
-    const char* lowPassNames[] { "LPF 8 kHz, 12 dB/oct", "LPF 12 kHz, 18 dB/oct", "LPF 16 kHz, 18 dB/oct" };
     for (int i = 0; i < 3; ++i)
-        filters.add ({ highPassNames[i], highPassColours[i], filterResponse (SelectorFilters::highPass[i]) });
+    {
+        const auto& row = SelectorFilters::highPass[i];
+        filters.add ({ juce::String ("HPF ") + row.choiceText, highPassColours[i], filterResponse (row) });
+    }
     for (int i = 0; i < 3; ++i)
-        filters.add ({ lowPassNames[i], lowPassColours[i], filterResponse (SelectorFilters::lowPass[i]) });
+    {
+        const auto& row = SelectorFilters::lowPass[i];
+        filters.add ({ juce::String ("LPF ") + row.choiceText, lowPassColours[i], filterResponse (row) });
+    }
 
     for (const auto& [plot, name] : { std::pair<const ResponsePlot*, const char*> { &voicings, "line-voicings.png" },
                                       { &filters, "selector-filters.png" } })

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/FloatLanes.h"
+#include "FloatLanes.h"
 
 /** The BRILLO high shelf: a biquad for two channels in transposed direct form II whose
     coefficients glide from one sub-block's design to the next. */

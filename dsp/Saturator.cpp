@@ -1,6 +1,6 @@
 #include "Saturator.h"
 
-#include "../dsp/WideLoops.h"
+#include "WideLoops.h"
 
 namespace Saturator
 {

@@ -1,4 +1,4 @@
-#include "../../processor/BrilloShelf.h"
+#include "../../dsp/BrilloShelf.h"
 #include "TestSignals.h"
 #include "WideLoopCheck.h"
 

@@ -1,6 +1,6 @@
 #include "BrilloShelf.h"
 
-#include "../dsp/DecibelGain.h"
+#include "DecibelGain.h"
 
 #include <algorithm>
 #include <cmath>

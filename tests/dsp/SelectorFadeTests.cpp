@@ -1,4 +1,4 @@
-#include "../../processor/SelectorFade.h"
+#include "../../dsp/SelectorFade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../../dsp/WideLoops.h"
-#include "../../processor/DcBlocker.h"
-#include "../../processor/Saturator.h"
+#include "../../dsp/DcBlocker.h"
+#include "../../dsp/Saturator.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 #include "WideLoopCheck.h"
