@@ -69,8 +69,10 @@ version=$(dpkg-deb -f "$deb" Version)
 # upgrade must take away.
 dpkg-deb -R "$deb" "$work/previous"
 sed -i "s/^Version: .*/Version: $version~previous1/" "$work/previous/DEBIAN/control"
-retired="usr/share/vst3/presets/Holmvane/$name/Retired Preset.vstpreset"
-cp "$work/previous/usr/share/vst3/presets/Holmvane/$name/Banjo.vstpreset" "$work/previous/$retired"
+factory_preset=$(cd "$work/previous" && find usr/share/vst3/presets -name '*.vstpreset' | sort | head -1)
+[ -n "$factory_preset" ] || fail "the package holds no VST3 presets under /usr/share/vst3/presets"
+retired="$(dirname "$factory_preset")/Retired Preset.vstpreset"
+cp "$work/previous/$factory_preset" "$work/previous/$retired"
 (cd "$work/previous" && md5sum "$retired" >> DEBIAN/md5sums)
 dpkg-deb --root-owner-group -Znone --build "$work/previous" "$work/previous.deb" > /dev/null
 
