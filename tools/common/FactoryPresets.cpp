@@ -76,6 +76,14 @@ const FactoryPreset* findFactoryPreset (const juce::String& name)
     return nullptr;
 }
 
+juce::String factoryPresetSlug (const FactoryPreset& preset)
+{
+    return juce::String (preset.name)
+        .toLowerCase()
+        .retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ")
+        .replaceCharacter (' ', '-');
+}
+
 juce::Result applyFactoryPreset (const FactoryPreset& preset, juce::AudioProcessorValueTreeState& parameters)
 {
     return ParameterAssignment::applyAll (preset.settings, parameters);

@@ -19,5 +19,8 @@ const std::vector<FactoryPreset>& factoryPresets();
 /** The preset of that name (case ignored), or nullptr. */
 const FactoryPreset* findFactoryPreset (const juce::String& name);
 
+/** The name in lower case with dashes for spaces, for URIs and file names. */
+juce::String factoryPresetSlug (const FactoryPreset& preset);
+
 /** Applies the preset's settings through ParameterAssignment. */
 juce::Result applyFactoryPreset (const FactoryPreset& preset, juce::AudioProcessorValueTreeState& parameters);

@@ -22,14 +22,34 @@ juce::MemoryBlock stateOf (const FactoryPreset& preset)
     return state;
 }
 
-juce::String slugOf (const juce::String& name)
-{
-    return name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ").replaceCharacter (' ', '-');
-}
-
 juce::String turtleString (const juce::String& text)
 {
     return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+/** The manifest without the presets JUCE writes for the processor's programs: its single program
+    has no name, and hosts that list it show a blank line above the factory presets. */
+juce::String withoutProgramPresets (const juce::String& manifest, const juce::String& pluginUri)
+{
+    const auto programUriStart = "<" + pluginUri + ":preset";
+    juce::StringArray kept, block;
+    const auto endBlock = [&]
+    {
+        const auto& first = block[0];
+        const auto isProgram =
+            first.startsWith (programUriStart) && juce::CharacterFunctions::isDigit (first[programUriStart.length()]);
+        if (! isProgram)
+            kept.addArray (block);
+        block.clear();
+    };
+    for (const auto& line : juce::StringArray::fromLines (manifest))
+    {
+        block.add (line);
+        if (line.isEmpty())
+            endBlock();
+    }
+    endBlock();
+    return kept.joinIntoString ("\n");
 }
 
 /** presets.ttl with every preset's state, and the manifest's list of them (replacing an earlier list). */
@@ -46,7 +66,7 @@ void writeLv2Presets (const juce::File& bundle)
 
     for (const auto& preset : factoryPresets())
     {
-        const auto uri = "<" + pluginUri + ":preset-" + slugOf (preset.name) + ">";
+        const auto uri = "<" + pluginUri + ":preset-" + factoryPresetSlug (preset) + ">";
         presets << "\n"
                 << uri << "\n"
                 << "\ta pset:Preset ;\n"
@@ -70,6 +90,7 @@ void writeLv2Presets (const juce::File& bundle)
         throw std::runtime_error ("no manifest.ttl in " + bundle.getFullPathName().toStdString());
     if (manifest.contains (manifestMarker))
         manifest = manifest.upToFirstOccurrenceOf (manifestMarker, false, false).trimEnd() + "\n";
+    manifest = withoutProgramPresets (manifest, pluginUri).trimEnd() + "\n";
 
     if (! bundle.getChildFile ("presets.ttl").replaceWithText (presets)
         || ! manifestFile.replaceWithText (manifest + "\n" + manifestMarker + "\n" + manifestEntries))

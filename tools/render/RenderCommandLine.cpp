@@ -39,6 +39,11 @@ juce::Result RenderCommandLine::parse (const juce::StringArray& arguments, Rende
             commandLine.presetListRequested = true;
             return juce::Result::ok();
         }
+        if (argument == "--version")
+        {
+            commandLine.versionRequested = true;
+            return juce::Result::ok();
+        }
         if (argument == "--quiet")
         {
             commandLine.quiet = true;

@@ -14,6 +14,7 @@ struct RenderCommandLine
     bool quiet = false;
     bool helpRequested = false;
     bool presetListRequested = false;
+    bool versionRequested = false;
     bool wrongNumberOfFiles = false;
 
     static constexpr int maxJobs = 256;

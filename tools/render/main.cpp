@@ -30,6 +30,7 @@ void printUsage (std::ostream& out)
         << "  --out-dir FOLDER render every INPUT into FOLDER under its own name\n"
         << "  --jobs N         files rendered at once with --out-dir (default: the number of cores)\n"
         << "  --quiet          no progress bar and no summary\n"
+        << "  --version        the version of the plug-in inside\n"
         << "  --help           this text\n\n"
         << "Parameters:\n"
         << ParameterAssignment::describeAll (processor.apvts).toStdString();
@@ -110,6 +111,11 @@ int main (int argc, char** argv)
     if (commandLine.helpRequested)
     {
         printUsage (std::cout);
+        return 0;
+    }
+    if (commandLine.versionRequested)
+    {
+        std::cout << programName << " " << JucePlugin_VersionString << "\n";
         return 0;
     }
     if (commandLine.presetListRequested)

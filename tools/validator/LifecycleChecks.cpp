@@ -91,13 +91,13 @@ void checkIdentity (ValidationContext& context)
                    juce::String (instance.getTailLengthSeconds()) + " s");
 
     // JUCE's VST3 wrapper publishes no program list for a single program. An LV2 host lists every
-    // preset in the bundle as a program: the processor's single, unnamed one and the named factory
-    // presets.
+    // preset in the bundle as a program: the named factory presets alone, since the bundle leaves
+    // out the processor's single, unnamed program, which hosts would show as a blank line.
     const auto programs = instance.getNumPrograms();
     int unnamedPrograms = 0;
     for (int program = 0; program < programs; ++program)
         unnamedPrograms += instance.getProgramName (program).isEmpty() ? 1 : 0;
-    const auto oneProgram = context.isVst3() ? programs == 0 : unnamedPrograms == 1;
+    const auto oneProgram = context.isVst3() ? programs == 0 : programs > 0 && unnamedPrograms == 0;
     report.expect (oneProgram && instance.getCurrentProgram() == 0, "one program",
                    juce::String (programs) + " in the host's list, " + juce::String (unnamedPrograms)
                        + " of them unnamed, current " + juce::String (instance.getCurrentProgram()));
