@@ -94,6 +94,43 @@ void processPlugin (benchmark::State& state, bool moving)
         numSamples * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/** Host blocks of 512 frames with a parameter event every `spacing` frames, each cutting the block
+    where it falls, as the CLAP build does with sample-accurate events: the cost of the resolution
+    under automation as dense as it comes. */
+void SplitAtEvents (benchmark::State& state)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int hostBlock = 512;
+    const auto spacing = static_cast<int> (state.range (0));
+
+    AmbrelAcousticAudioProcessor processor;
+    allStagesActive (processor);
+    processor.setRateAndBufferSizeDetails (sampleRate, hostBlock);
+    processor.prepareToPlay (sampleRate, hostBlock);
+
+    const auto numSamples = static_cast<int> (sampleRate);
+    const auto source = programme (sampleRate, numSamples);
+    juce::AudioBuffer<float> work (2, numSamples);
+    juce::MidiBuffer midi;
+    int event = 0;
+
+    for (auto _ : state)
+    {
+        work.makeCopyOf (source, true);
+        for (int start = 0; start < numSamples; start += spacing)
+        {
+            setParameter (processor, "CUERPO", 3.0f + static_cast<float> (event++ % 64) * 0.1f);
+            juce::AudioBuffer<float> view (work.getArrayOfWritePointers(), 2, start,
+                                           juce::jmin (spacing, numSamples - start));
+            processor.processBlock (view, midi);
+        }
+        benchmark::DoNotOptimize (work.getReadPointer (0));
+    }
+
+    state.counters["ns_per_frame"] = benchmark::Counter (
+        numSamples * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void AllStagesActive (benchmark::State& state) { processPlugin (state, false); }
 void EveryControlMoving (benchmark::State& state) { processPlugin (state, true); }
 
@@ -108,3 +145,12 @@ void ratesAndBlocks (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (AllStagesActive)->Apply (ratesAndBlocks);
 BENCHMARK (EveryControlMoving)->Apply (ratesAndBlocks);
+BENCHMARK (SplitAtEvents)
+    ->ArgName ("spacing")
+    ->Arg (512)
+    ->Arg (64)
+    ->Arg (16)
+    ->Arg (4)
+    ->Arg (1)
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0);
