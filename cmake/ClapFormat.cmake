@@ -3,7 +3,7 @@
 # The sources come from upstream, pinned by commit, with the CLAP headers and helpers as its
 # submodules. A machine that cannot reach upstream takes the archive kept beside the checkout
 # instead, pinned by its SHA-256; FETCHCONTENT_SOURCE_DIR_CLAP_JUCE_EXTENSIONS still names an
-# extracted copy by hand.
+# extracted copy by hand (taken as it is, without the patch below).
 include(FetchContent)
 
 set(AMBREL_CLAP_EXTENSIONS_GIT "https://github.com/free-audio/clap-juce-extensions.git")
@@ -27,16 +27,20 @@ function(ambrel_declare_clap_extensions)
                         RESULT_VARIABLE upstream_answers OUTPUT_QUIET ERROR_QUIET TIMEOUT 20)
     endif()
 
+    set(patch PATCH_COMMAND "${CMAKE_COMMAND}" -P "${PROJECT_SOURCE_DIR}/cmake/PatchClapWrapper.cmake")
     if(upstream_answers EQUAL 0)
         FetchContent_Declare(clap_juce_extensions
             GIT_REPOSITORY "${AMBREL_CLAP_EXTENSIONS_GIT}"
             GIT_TAG "${AMBREL_CLAP_EXTENSIONS_COMMIT}"
-            GIT_SUBMODULES_RECURSE TRUE)
+            GIT_SUBMODULES_RECURSE TRUE
+            ${patch})
     elseif(EXISTS "${AMBREL_CLAP_EXTENSIONS_ARCHIVE}")
         message(STATUS "clap-juce-extensions: upstream unreachable, using ${AMBREL_CLAP_EXTENSIONS_ARCHIVE}")
         FetchContent_Declare(clap_juce_extensions
             URL "${AMBREL_CLAP_EXTENSIONS_ARCHIVE}"
-            URL_HASH SHA256=${AMBREL_CLAP_EXTENSIONS_ARCHIVE_SHA256})
+            URL_HASH SHA256=${AMBREL_CLAP_EXTENSIONS_ARCHIVE_SHA256}
+            DOWNLOAD_EXTRACT_TIMESTAMP TRUE
+            ${patch})
     else()
         message(FATAL_ERROR "clap-juce-extensions: upstream is unreachable and there is no archive at "
                             "${AMBREL_CLAP_EXTENSIONS_ARCHIVE} (AMBREL_CLAP_EXTENSIONS_ARCHIVE names another)")
