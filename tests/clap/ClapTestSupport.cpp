@@ -63,8 +63,11 @@ void ClapPluginTest::TearDown()
     for (const auto& breach : host.threadRuleBreaches())
         ADD_FAILURE() << "thread rule: " << breach;
 
-    if (! complaintsExpected)
-        for (const auto& line : host.takeLog())
-            EXPECT_EQ (line.rfind ("host misbehaving", 0), std::string::npos) << "the plug-in says: " << line;
+    for (const auto& line : host.takeLog())
+    {
+        EXPECT_NE (line.rfind ("plugin misbehaving", 0), 0u) << "the plug-in says of itself: " << line;
+        if (! complaintsExpected)
+            EXPECT_NE (line.rfind ("host misbehaving", 0), 0u) << "the plug-in says: " << line;
+    }
 }
 } // namespace ambrel_clap_host
