@@ -27,7 +27,10 @@ function(ambrel_declare_clap_extensions)
                         RESULT_VARIABLE upstream_answers OUTPUT_QUIET ERROR_QUIET TIMEOUT 20)
     endif()
 
-    set(patch PATCH_COMMAND "${CMAKE_COMMAND}" -P "${PROJECT_SOURCE_DIR}/cmake/PatchClapWrapper.cmake")
+    # The patch's own hash is part of its command, so that a changed patch fetches afresh.
+    set(patch_script "${PROJECT_SOURCE_DIR}/cmake/PatchClapWrapper.cmake")
+    file(MD5 "${patch_script}" patch_hash)
+    set(patch PATCH_COMMAND "${CMAKE_COMMAND}" -DPATCH_HASH=${patch_hash} -P "${patch_script}")
     if(upstream_answers EQUAL 0)
         FetchContent_Declare(clap_juce_extensions
             GIT_REPOSITORY "${AMBREL_CLAP_EXTENSIONS_GIT}"

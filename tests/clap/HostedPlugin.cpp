@@ -2,6 +2,8 @@
 
 #include "ClapEvents.h"
 
+#include "../../processor/RealtimeAnnotations.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,13 @@ namespace ambrel_clap_host
 {
 namespace
 {
+/** The process call as an audio thread makes it: in a RealtimeSanitizer build of the host, any
+    allocation, lock or system call inside the plug-in's process stops the test. */
+clap_process_status processOnTheAudioThread (const clap_plugin* plugin, const clap_process* process) AMBREL_NONBLOCKING
+{
+    return plugin->process (plugin, process);
+}
+
 struct ReadStream
 {
     const std::vector<uint8_t>& bytes;
@@ -140,7 +149,7 @@ Signal HostedPlugin::process (const Signal& input, uint32_t blockSize, const std
                 process.in_events = events.clap();
                 process.out_events = outEvents.clap();
 
-                const auto status = instance->process (instance, &process);
+                const auto status = processOnTheAudioThread (instance, &process);
                 if (status != CLAP_PROCESS_CONTINUE)
                     error = "clap_plugin.process returned status " + std::to_string (status)
                             + " for the block at frame " + std::to_string (start) + ", not CLAP_PROCESS_CONTINUE";
