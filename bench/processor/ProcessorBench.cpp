@@ -58,32 +58,31 @@ void moveEveryControl (AmbrelAcousticAudioProcessor& processor, int block)
     setParameter (processor, "COMPRESOR", 0.5f + 0.3f * wave);
 }
 
-void processPlugin (benchmark::State& state, bool moving)
+/** One second of audio per iteration through a processor with every stage active, prepared for
+    preparedBlock and fed in pieces of pieceLength frames; beforePiece (automation) runs before
+    each piece. */
+template <typename BeforePiece>
+void processInPieces (benchmark::State& state, double sampleRate, int preparedBlock, int pieceLength,
+                      BeforePiece&& beforePiece)
 {
-    const auto sampleRate = static_cast<double> (state.range (0));
-    const auto blockSize = static_cast<int> (state.range (1));
-
     AmbrelAcousticAudioProcessor processor;
     allStagesActive (processor);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, preparedBlock);
+    processor.prepareToPlay (sampleRate, preparedBlock);
 
-    // One second of audio per iteration, cut into host blocks.
     const auto numSamples = static_cast<int> (sampleRate);
     const auto source = programme (sampleRate, numSamples);
     juce::AudioBuffer<float> work (2, numSamples);
     juce::MidiBuffer midi;
-    int block = 0;
 
     for (auto _ : state)
     {
         work.makeCopyOf (source, true);
-        for (int start = 0; start < numSamples; start += blockSize)
+        for (int start = 0; start < numSamples; start += pieceLength)
         {
-            if (moving)
-                moveEveryControl (processor, block++);
+            beforePiece (processor);
             juce::AudioBuffer<float> view (work.getArrayOfWritePointers(), 2, start,
-                                           juce::jmin (blockSize, numSamples - start));
+                                           juce::jmin (pieceLength, numSamples - start));
             processor.processBlock (view, midi);
         }
         benchmark::DoNotOptimize (work.getReadPointer (0));
@@ -92,6 +91,29 @@ void processPlugin (benchmark::State& state, bool moving)
     state.counters["realtime_x"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ns_per_frame"] = benchmark::Counter (
         numSamples * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void processPlugin (benchmark::State& state, bool moving)
+{
+    const auto blockSize = static_cast<int> (state.range (1));
+    int block = 0;
+    processInPieces (state, static_cast<double> (state.range (0)), blockSize, blockSize,
+                     [&] (AmbrelAcousticAudioProcessor& processor)
+                     {
+                         if (moving)
+                             moveEveryControl (processor, block++);
+                     });
+}
+
+/** Host blocks of 512 frames with a parameter event every `spacing` frames, each cutting the block
+    where it falls, as the CLAP build does with sample-accurate events: the cost of the resolution
+    under automation as dense as it comes. */
+void SplitAtEvents (benchmark::State& state)
+{
+    int event = 0;
+    processInPieces (state, 48000.0, 512, static_cast<int> (state.range (0)),
+                     [&] (AmbrelAcousticAudioProcessor& processor)
+                     { setParameter (processor, "CUERPO", 3.0f + static_cast<float> (event++ % 64) * 0.1f); });
 }
 
 void AllStagesActive (benchmark::State& state) { processPlugin (state, false); }
@@ -108,3 +130,12 @@ void ratesAndBlocks (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (AllStagesActive)->Apply (ratesAndBlocks);
 BENCHMARK (EveryControlMoving)->Apply (ratesAndBlocks);
+BENCHMARK (SplitAtEvents)
+    ->ArgName ("spacing")
+    ->Arg (512)
+    ->Arg (64)
+    ->Arg (16)
+    ->Arg (4)
+    ->Arg (1)
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0);

@@ -1,0 +1,53 @@
+#include "ClapModule.h"
+
+#include <dlfcn.h>
+
+namespace ambrel_clap_host
+{
+std::unique_ptr<ClapModule> ClapModule::open (const std::string& path, std::string& error)
+{
+    // RTLD_LOCAL: the plug-in's own copies of its libraries stay its own, as in a host.
+    auto* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        error = "dlopen failed: " + std::string (dlerror());
+        return {};
+    }
+
+    auto fail = [&] (const std::string& reason) -> std::unique_ptr<ClapModule>
+    {
+        error = reason;
+        dlclose (handle);
+        return {};
+    };
+
+    const auto* entry = static_cast<const clap_plugin_entry*> (dlsym (handle, "clap_entry"));
+    if (entry == nullptr)
+        return fail ("the module exports no clap_entry symbol");
+    if (! clap_version_is_compatible (entry->clap_version))
+        return fail ("clap_entry.clap_version " + std::to_string (entry->clap_version.major) + "."
+                     + std::to_string (entry->clap_version.minor) + " is not one this host can use");
+    if (! entry->init (path.c_str()))
+        return fail ("clap_entry.init returned false");
+
+    const auto* factory = static_cast<const clap_plugin_factory*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
+    if (factory == nullptr)
+    {
+        entry->deinit();
+        return fail ("clap_entry.get_factory(CLAP_PLUGIN_FACTORY_ID) returned null");
+    }
+
+    return std::unique_ptr<ClapModule> (new ClapModule (handle, entry, factory));
+}
+
+ClapModule::ClapModule (void* h, const clap_plugin_entry* e, const clap_plugin_factory* f) :
+    handle (h), pluginEntry (e), pluginFactory (f)
+{
+}
+
+ClapModule::~ClapModule()
+{
+    pluginEntry->deinit();
+    dlclose (handle);
+}
+} // namespace ambrel_clap_host
