@@ -29,6 +29,9 @@ inline float ofMakeup (float dB) noexcept
 {
 #if defined(__APPLE__)
     return __exp10f (dB / 20.0f);
+#elif defined(_WIN32)
+    // Windows's C library has no exp10f; glibc's rounds its double-precision exp10 to float, as here.
+    return static_cast<float> (std::pow (10.0, static_cast<double> (dB / 20.0f)));
 #else
     return exp10f (dB / 20.0f);
 #endif
