@@ -28,7 +28,10 @@ echo "== an output file held open by another program"
 x86_64-w64-mingw32-gcc-posix -municode -O1 -o "$work/hold_open.exe" "$here/hold_open.c"
 held="$folder/gehalten ä.wav"
 printf 'a take the user keeps' >"$held"
-listing_before=$(ls -A "$folder")
+# Wine's ReplaceFileW leaves its backup file (rfXXXX.tmp) behind when the replace fails; that one
+# is Wine's, not the renderer's.
+listing() { ls -A "$folder" | grep -v '^rf[0-9a-f]*\.tmp$'; }
+listing_before=$(listing)
 set +e
 run_wine 300 "$work/hold_open.exe" "$(windows_path "$held")" "$(windows_path "$windows_render")" \
     "$(windows_path "$folder/gitarre ü 中.wav")" "$(windows_path "$held")" "${settings[@]}" \
@@ -41,5 +44,5 @@ status=0
 [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "error: cannot replace .*gehalten ä.wav" "$work/stderr" \
     || { echo "expected one error line naming the held file"; status=1; }
 [ "$(cat "$held")" = "a take the user keeps" ] || { echo "the held file was changed"; status=1; }
-[ "$(ls -A "$folder")" = "$listing_before" ] || { echo "files left beside it: $(ls -A "$folder")"; status=1; }
+[ "$(listing)" = "$listing_before" ] || { echo "files left beside it: $(listing)"; status=1; }
 exit "$status"

@@ -5,9 +5,9 @@
 set -euo pipefail
 
 # Windows's own libraries, lower case; JUCE loads the rest it uses (dwmapi, d2d1, ...) itself.
-system_dlls=(advapi32.dll comctl32.dll comdlg32.dll crypt32.dll dwmapi.dll gdi32.dll imm32.dll
-    kernel32.dll msvcrt.dll ole32.dll oleaut32.dll rpcrt4.dll setupapi.dll shell32.dll shlwapi.dll
-    user32.dll version.dll winhttp.dll wininet.dll winmm.dll ws2_32.dll)
+system_dlls=(advapi32.dll comctl32.dll comdlg32.dll crypt32.dll dwmapi.dll dxgi.dll gdi32.dll
+    imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll rpcrt4.dll setupapi.dll shell32.dll
+    shlwapi.dll user32.dll version.dll winhttp.dll wininet.dll winmm.dll ws2_32.dll wsock32.dll)
 
 status=0
 for binary in "$@"; do
