@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FloatComparison.h"
-#include "LibraryMaths.h"
+#include "LevelMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,9 @@ public:
 
     /** Takes one side-chain sample per frame and returns the offset to add to the band's gain.
         Inline, so that an owner's loop can keep a local copy's state in registers. */
-    template <typename Maths = LibraryMaths>
     [[gnu::always_inline]] float processSidechainSample (float x, float maxCutDb) noexcept
     {
-        return glideTowards (cutFor<Maths> (follow (detect (x)), maxCutDb));
+        return glideTowards (cutFor (follow (detect (x)), maxCutDb));
     }
 
     /* The four steps of processSidechainSample, for a loop that runs each as a stage of its own,
@@ -58,7 +57,6 @@ public:
 
     /** The gain offset this frame's envelope asks for (0 or a cut of at most maxCutDb), evaluated
         every fourth frame and held in between. */
-    template <typename Maths = LibraryMaths>
     [[gnu::always_inline]] float cutFor (float envelopeNow, float maxCutDb) noexcept
     {
         const auto callsUntilEvaluation = decimationCounter;
@@ -68,7 +66,7 @@ public:
         if (callsUntilEvaluation < 2)
         {
             decimationCounter = samplesPerEvaluation;
-            cutDb = evaluateCutDb<Maths> (envelopeNow);
+            cutDb = evaluateCutDb (envelopeNow);
         }
 
         return cutDb > 0.0f && maxCutDb > 0.0f ? -std::min (maxCutDb, cutDb) : 0.0f;
@@ -110,14 +108,13 @@ private:
         int rampSteps = 0;
     };
 
-    template <typename Maths>
     [[gnu::always_inline]] float evaluateCutDb (float envelopeNow) noexcept
     {
         auto levelDb = floorDb;
 
         if (envelopeNow > 0.0f)
         {
-            const auto l = 20.0f * Maths::log10 (envelopeNow);
+            const auto l = 20.0f * LevelMaths::log10 (envelopeNow);
 
             if (l > floorDb)
             {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibraryMaths.h"
+#include "LevelMaths.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -13,12 +13,11 @@ namespace DecibelGain
 /** JUCE's conversion, with -100 dB and below as silence: the level controls and voicing trims. */
 inline float ofLevel (float dB) noexcept { return juce::Decibels::decibelsToGain (dB, -100.0f); }
 
-/** expf with the single-precision ln (10) / 20: the equaliser bands, which convert on every change. */
-template <typename Maths = LibraryMaths>
+/** exp with the single-precision ln (10) / 20: the equaliser bands, which convert on every change. */
 [[gnu::always_inline]] inline float ofBand (float dB) noexcept
 {
     constexpr float ln10Over20 = 0.115129255f;
-    return Maths::exp (dB * ln10Over20);
+    return LevelMaths::exp (dB * ln10Over20);
 }
 
 /** powf (10, dB / 20): the BRILLO shelf's design. */

@@ -1,6 +1,5 @@
 #include "LineInputEqChain.h"
 
-#include "InlineLibraryMaths.h"
 #include "SkewedStages.h"
 #include "WideLoops.h"
 
@@ -48,7 +47,7 @@ void LineInputEqChain::reset() noexcept
     dynamicBand.reset();
 }
 
-template <typename Maths, bool takesFilters>
+template <bool takesFilters>
 [[gnu::always_inline]] inline void LineInputEqChain::processFrames (float* const* channels, int numChannels,
                                                                     int numSamples, FixedSlopeFilter* thenFirst,
                                                                     FixedSlopeFilter* thenSecond) noexcept
@@ -101,7 +100,7 @@ template <typename Maths, bool takesFilters>
 
             if (has (11))
             {
-                band4.takeGain<Maths> (band4GainDb);
+                band4.takeGain (band4GainDb);
                 waiting[5] = waiting[4];
             }
 
@@ -113,7 +112,7 @@ template <typename Maths, bool takesFilters>
 
             if (has (9))
             {
-                cutTarget = dynamics.cutFor<Maths> (envelope, band4MaxCutDb);
+                cutTarget = dynamics.cutFor (envelope, band4MaxCutDb);
                 waiting[3] = waiting[2];
             }
 
@@ -141,16 +140,16 @@ template <typename Maths, bool takesFilters>
             }
 
             if (has (5))
-                afterBand3 = band3Enabled ? band3.process<Maths> (afterBand2, band3GainDb) : afterBand2;
+                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
 
             if (has (4))
-                afterBand2 = band2.process<Maths> (afterBand1, band2GainDb);
+                afterBand2 = band2.process (afterBand1, band2GainDb);
 
             if (has (3))
-                afterBand1 = band1.process<Maths> (afterBand0, band1GainDb);
+                afterBand1 = band1.process (afterBand0, band1GainDb);
 
             if (has (2))
-                afterBand0 = band0Enabled ? band0.process<Maths> (afterLowPass, band0GainDb) : afterLowPass;
+                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
 
             if (has (1))
                 afterLowPass = lowPass.processFrame (afterHighPass);
@@ -176,35 +175,34 @@ template <typename Maths, bool takesFilters>
     }
 }
 
-template <typename Maths>
 [[gnu::always_inline]] inline void LineInputEqChain::processFramesThen (float* const* channels, int numChannels,
                                                                         int numSamples, FixedSlopeFilter* thenFirst,
                                                                         FixedSlopeFilter* thenSecond) noexcept
 {
     if (thenFirst != nullptr && thenSecond != nullptr)
-        processFrames<Maths, true> (channels, numChannels, numSamples, thenFirst, thenSecond);
+        processFrames<true> (channels, numChannels, numSamples, thenFirst, thenSecond);
     else
-        processFrames<Maths, false> (channels, numChannels, numSamples, nullptr, nullptr);
+        processFrames<false> (channels, numChannels, numSamples, nullptr, nullptr);
 }
 
 void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples,
                                              FixedSlopeFilter* thenFirst, FixedSlopeFilter* thenSecond) noexcept
 {
-    processFramesThen<LibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
+    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
 }
 
 AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels, int numSamples,
                                                           FixedSlopeFilter* thenFirst,
                                                           FixedSlopeFilter* thenSecond) noexcept
 {
-    processFramesThen<InlineLibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
+    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
 }
 
 AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels, int numSamples,
                                                               FixedSlopeFilter* thenFirst,
                                                               FixedSlopeFilter* thenSecond) noexcept
 {
-    processFramesThen<InlineLibraryMaths> (channels, numChannels, numSamples, thenFirst, thenSecond);
+    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
 }
 
 namespace

@@ -50,11 +50,10 @@ public:
                              FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
 
 private:
-    template <typename Maths>
     void processFramesThen (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
                             FixedSlopeFilter* thenSecond) noexcept;
 
-    template <typename Maths, bool takesFilters>
+    template <bool takesFilters>
     void processFrames (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
                         FixedSlopeFilter* thenSecond) noexcept;
 

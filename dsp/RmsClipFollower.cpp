@@ -1,5 +1,7 @@
 #include "RmsClipFollower.h"
 
+#include "LevelMaths.h"
+
 #include <cmath>
 
 void RmsClipFollower::prepare (double newSampleRate)
@@ -58,7 +60,8 @@ void RmsClipFollower::finish (const Running& state) noexcept
     holdCounter = state.holdCounter;
 
     const auto rms = std::sqrt (juce::jmax (0.0f, meanSquare));
-    levelDb.store (rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), floorDb) : floorDb, std::memory_order_relaxed);
+    levelDb.store (rms > 0.0f ? juce::jmax (20.0f * LevelMaths::log10 (rms), floorDb) : floorDb,
+                   std::memory_order_relaxed);
     clip.store (holdCounter > 0, std::memory_order_relaxed);
 }
 

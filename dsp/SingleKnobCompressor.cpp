@@ -1,6 +1,7 @@
 #include "SingleKnobCompressor.h"
 
 #include "DecibelGain.h"
+#include "LevelMaths.h"
 #include "OnePoleCoefficient.h"
 #include "WideLoops.h"
 
@@ -108,7 +109,7 @@ float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, floa
         }
     }
 
-    const auto reductionDb = 20.0f * std::log10 (std::max (minGain, 1.0e-6f));
+    const auto reductionDb = 20.0f * LevelMaths::log10 (std::max (minGain, 1.0e-6f));
     gainReductionDb.store (reductionDb, std::memory_order_relaxed);
     return reductionDb;
 }

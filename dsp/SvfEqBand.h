@@ -29,7 +29,7 @@ public:
 
     float processSample (float x, float gainDb) noexcept
     {
-        updateGain<LibraryMaths> (gainDb);
+        updateGain (gainDb);
         return step (x, s1, s2, gainLinear);
     }
 
@@ -41,13 +41,12 @@ public:
 
 private:
     // Written as a negated equality so that a NaN on either side counts as a change.
-    template <typename Maths>
     [[gnu::always_inline]] void updateGain (float gainDb) noexcept
     {
         if (! (gainDb == cachedGainDb))
         {
             cachedGainDb = gainDb;
-            gainLinear = DecibelGain::ofBand<Maths> (gainDb);
+            gainLinear = DecibelGain::ofBand (gainDb);
         }
     }
 
@@ -102,19 +101,14 @@ public:
         }
     }
 
-    template <typename Maths = LibraryMaths>
     [[gnu::always_inline]] FloatLanes process (FloatLanes x, float gainDb) noexcept
     {
-        takeGain<Maths> (gainDb);
+        takeGain (gainDb);
         return processAtGain (x);
     }
 
     /** process() in two steps, for a loop that converts the gain one frame ahead. */
-    template <typename Maths = LibraryMaths>
-    [[gnu::always_inline]] void takeGain (float gainDb) noexcept
-    {
-        band.updateGain<Maths> (gainDb);
-    }
+    [[gnu::always_inline]] void takeGain (float gainDb) noexcept { band.updateGain (gainDb); }
 
     [[gnu::always_inline]] FloatLanes processAtGain (FloatLanes x) noexcept
     {

@@ -4,7 +4,7 @@
     processor has both; the two skewed chains of stages get a third, for AVX-512, whose 32 vector
     registers hold all their filter states. Audio code is built without contracting
     multiply-adds, so each lane does exactly the baseline's arithmetic and every copy gives the
-    same bits; the only fused operations are InlineLibraryMaths', which are the C library's own. */
+    same bits. */
 namespace WideLoops
 {
 enum class Copy

@@ -147,7 +147,6 @@ private:
     using ToneControlsCopy = void (AmbrelAcousticAudioProcessor::*) (juce::AudioBuffer<float>&, int, int,
                                                                      const ChainSettings&) noexcept;
     static const ToneControlsCopy runToneControls;
-    template <typename Maths>
     void runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                               const ChainSettings& settings) noexcept;
     void runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,

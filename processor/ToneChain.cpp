@@ -1,5 +1,4 @@
 #include "../dsp/FloatLanes.h"
-#include "../dsp/InlineLibraryMaths.h"
 #include "../dsp/SkewedStages.h"
 #include "../dsp/WideLoops.h"
 #include "PluginProcessor.h"
@@ -262,7 +261,6 @@ void AmbrelAcousticAudioProcessor::saturate (juce::AudioBuffer<float>& buffer, i
 }
 
 //==============================================================================
-template <typename Maths>
 [[gnu::always_inline]] inline void
     AmbrelAcousticAudioProcessor::runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels,
                                                        int numSamples, const ChainSettings& settings) noexcept
@@ -329,27 +327,26 @@ template <typename Maths>
         runSkewedStages<14> (
             numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
                 if (has (13))
-                    storeFrame (brilloOn ? brilloTrimBand.process<Maths> (afterShelf, brilloTrim.at (t - 13))
-                                         : afterShelf,
+                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 13)) : afterShelf,
                                 channels, numChannels, t - 13);
 
                 if (has (12))
                     afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
 
                 if (has (11))
-                    afterFocoTrim = focoOn ? focoTrimBand.process<Maths> (afterFoco, focoTrim.at (t - 11)) : afterFoco;
+                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 11)) : afterFoco;
 
                 if (has (10))
-                    afterFoco = focoOn ? focoBand.process<Maths> (afterMadera, focoGain.at (t - 10)) : afterMadera;
+                    afterFoco = focoOn ? focoBand.process (afterMadera, focoGain.at (t - 10)) : afterMadera;
 
                 if (has (9))
-                    afterMadera = maderaOn ? highTrim.process<Maths> (afterLowTrim, trimDb) : afterLowTrim;
+                    afterMadera = maderaOn ? highTrim.process (afterLowTrim, trimDb) : afterLowTrim;
 
                 if (has (8))
                 {
                     // Both trims of a frame take the same value, worked out once.
                     trimDb = maderaTrimDb (boost.at (t - 8));
-                    afterLowTrim = maderaOn ? lowTrim.process<Maths> (afterBell, trimDb) : afterBell;
+                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, trimDb) : afterBell;
                 }
 
                 if (has (7))
@@ -358,7 +355,7 @@ template <typename Maths>
                 if (has (6))
                 {
                     if (maderaOn)
-                        bell.takeGain<Maths> (bellDb);
+                        bell.takeGain (bellDb);
                     waiting[5] = waiting[4];
                 }
 
@@ -383,7 +380,7 @@ template <typename Maths>
                     {
                         const auto d = boost.at (t - 4);
                         if (d > 0.0f)
-                            cutTarget = dynamics.cutFor<Maths> (envelope, d);
+                            cutTarget = dynamics.cutFor (envelope, d);
                     }
                     waiting[3] = waiting[2];
                 }
@@ -418,7 +415,7 @@ template <typename Maths>
                 if (has (0))
                 {
                     const auto x = loadFrame (channels, numChannels, t);
-                    afterCuerpo = cuerpoOn ? cuerpo.process<Maths> (x, cuerpoGain.at (t)) : x;
+                    afterCuerpo = cuerpoOn ? cuerpo.process (x, cuerpoGain.at (t)) : x;
                 }
             });
 
@@ -458,21 +455,21 @@ template <typename Maths>
 void AmbrelAcousticAudioProcessor::runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels,
                                                             int numSamples, const ChainSettings& settings) noexcept
 {
-    runToneControlsLoop<LibraryMaths> (buffer, numChannels, numSamples, settings);
+    runToneControlsLoop (buffer, numChannels, numSamples, settings);
 }
 
 AMBREL_WIDE_LOOP void AmbrelAcousticAudioProcessor::runToneControlsWide (juce::AudioBuffer<float>& buffer,
                                                                          int numChannels, int numSamples,
                                                                          const ChainSettings& settings) noexcept
 {
-    runToneControlsLoop<InlineLibraryMaths> (buffer, numChannels, numSamples, settings);
+    runToneControlsLoop (buffer, numChannels, numSamples, settings);
 }
 
 AMBREL_AVX512_LOOP void AmbrelAcousticAudioProcessor::runToneControlsAvx512 (juce::AudioBuffer<float>& buffer,
                                                                              int numChannels, int numSamples,
                                                                              const ChainSettings& settings) noexcept
 {
-    runToneControlsLoop<InlineLibraryMaths> (buffer, numChannels, numSamples, settings);
+    runToneControlsLoop (buffer, numChannels, numSamples, settings);
 }
 
 const AmbrelAcousticAudioProcessor::ToneControlsCopy AmbrelAcousticAudioProcessor::runToneControls = WideLoops::choose (

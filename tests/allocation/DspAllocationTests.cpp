@@ -1,66 +1,64 @@
-#include "../../dsp/FixedSlopeFilter.h"
-#include "../../dsp/LineInputEqChain.h"
+#include "../../dsp/PolyphaseOversampler.h"
 #include "../../dsp/SingleKnobCompressor.h"
-#include "../../processor/LineVoicings.h"
 #include "AllocationCounter.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
-// The DSP classes' processing and resets, which run on the audio thread, never allocate.
+// The DSP classes that hold buffers sized while preparing: their processing and resets, which
+// run on the audio thread, never allocate, whatever the block length or channel count within
+// what was prepared.
 namespace
 {
 constexpr double fs = 48000.0;
+constexpr int maxBlockSize = 480;
 
-TEST (DspAllocation, FixedSlopeFilterProcessingAndReset)
+juce::AudioBuffer<float> sineBuffer (int numChannels, int numSamples)
 {
-    // Every order change resizes the sections' state, which must happen while preparing.
-    FixedSlopeFilter filter;
-    const auto input = test_signals::sine (1000.0, fs, 512, 0.5f);
-
-    for (auto order : { 1, 4, 2, 3, 1 })
-    {
-        filter.prepare (fs, FixedSlopeFilter::Kind::LowPass, 2000.0f, order);
-
-        const AllocationCounter allocations;
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            for (auto x : input)
-                filter.processFrame (FloatLanes { x, -x, 0.0f, 0.0f });
-            filter.reset();
-        }
-        EXPECT_EQ (allocations.count(), 0) << "order " << order;
-    }
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    const auto sine = test_signals::sine (1000.0, fs, numSamples, 1.0f);
+    for (int ch = 0; ch < numChannels; ++ch)
+        buffer.copyFrom (ch, 0, sine.data(), numSamples);
+    return buffer;
 }
 
-TEST (DspAllocation, LineInputEqChainProcessingAndReset)
+TEST (DspAllocation, PolyphaseOversamplerProcessingAndReset)
 {
-    for (auto writeVoicing : { LineVoicings::writeLine1, LineVoicings::writeLine2 })
+    for (const auto numStages : { 1, 2 })
     {
-        LineInputEqChain chain;
-        writeVoicing (chain);
-        chain.prepare (fs);
-        std::vector<float> left (512, 0.25f), right (512, -0.25f);
-        float* channels[] { left.data(), right.data() };
+        for (const auto numChannels : { 1, 2 })
+        {
+            PolyphaseOversampler oversampler;
+            oversampler.prepare (numChannels, numStages, maxBlockSize);
+            auto buffer = sineBuffer (numChannels, maxBlockSize);
 
-        const AllocationCounter allocations;
-        chain.processBlock (channels, 2, 512);
-        chain.reset();
-        chain.processBlock (channels, 1, 512);
-        EXPECT_EQ (allocations.count(), 0);
+            const AllocationCounter allocations;
+            for (const auto length : { maxBlockSize, 1, 17, maxBlockSize })
+            {
+                // Fewer channels than prepared as well as all of them.
+                for (const auto channels : { numChannels, 1 })
+                {
+                    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(),
+                                                        static_cast<size_t> (channels), static_cast<size_t> (length));
+                    auto high = oversampler.processSamplesUp (block);
+                    high.multiplyBy (0.5f);
+                    oversampler.processSamplesDown (block);
+                }
+                oversampler.reset();
+            }
+            EXPECT_EQ (allocations.count(), 0) << numStages << " stages, " << numChannels << " channels";
+        }
     }
 }
 
 TEST (DspAllocation, SingleKnobCompressorProcessingAndReset)
 {
-    constexpr int blockSize = 480;
     for (int numChannels : { 1, 2 })
     {
         SingleKnobCompressor compressor;
-        compressor.prepare (fs, numChannels, blockSize);
-        juce::AudioBuffer<float> buffer (numChannels, 4 * blockSize), mono (1, blockSize);
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.copyFrom (ch, 0, test_signals::sine (1000.0, fs, 4 * blockSize, 1.0f).data(), 4 * blockSize);
+        compressor.prepare (fs, numChannels, maxBlockSize);
+        auto buffer = sineBuffer (numChannels, 4 * maxBlockSize);
+        juce::AudioBuffer<float> mono (1, maxBlockSize);
         mono.clear();
 
         const AllocationCounter allocations;

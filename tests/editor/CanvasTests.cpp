@@ -1,4 +1,5 @@
 #include "EditorTestHelpers.h"
+#include "ImageComparison.h"
 
 #include "../../editor/BypassLed.h"
 #include "../../editor/OruGrMeter.h"
@@ -166,10 +167,33 @@ TEST_F (ShownCanvas, GlowChangesRepaintOnlyTheGlowArea)
     EXPECT_EQ (logoProbe.paints, 0);
 }
 
-TEST_F (ShownCanvas, GlowRepaintAreaFramesTheTubesAndTheHalo)
+TEST_F (ShownCanvas, GlowRepaintAreaHoldsEveryPixelTheGlowChanges)
 {
-    EXPECT_EQ (canvas().getGlowRepaintArea(), juce::Rectangle<int> (368, 614, 464, 286));
+    // The panel under its controls: the input knob turns with IN_GAIN and repaints itself.
+    const auto background = [this]
+    {
+        juce::Image image (juce::Image::ARGB, 1200, 900, true);
+        juce::Graphics g (image);
+        canvas().paint (g);
+        return image;
+    };
+
+    const auto dark = background();
+    setParameter (open.processor, id::inGain, 24.0f);
+    for (int i = 0; i < 100; ++i)
+        canvas().timerCallback();
+    ASSERT_GT (canvas().getHotGlow(), 0.95f) << "lit tubes and the full halo";
+    const auto glowing = background();
+
+    const auto changed = changedArea (dark, glowing);
+    const auto area = canvas().getGlowRepaintArea();
+    ASSERT_FALSE (changed.isEmpty());
+    EXPECT_TRUE (area.contains (changed)) << area.toString() << " misses some of " << changed.toString();
+
+    // Not much more than that (the halo's faint rim rounds to nothing some 20 pixels inside its
+    // ellipse), so that the rest of the panel is spared.
     EXPECT_TRUE (canvas().usesGlowRepaintArea());
+    EXPECT_TRUE (changed.expanded (32).contains (area)) << area.toString() << " for " << changed.toString();
 }
 
 TEST_F (ShownCanvas, HiddenPanelDoesNothingOnItsTimer)

@@ -64,18 +64,30 @@ TEST (EditorShell, EveryResizeIsWrittenBack)
 TEST (EditorShell, ResizingKeepsFourToThreeWithinTheLimits)
 {
     OpenEditor open (650);
-    auto* constrainer = open.editor->getConstrainer();
-    ASSERT_NE (constrainer, nullptr);
 
-    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 4.0 / 3.0, 1e-12);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 480);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 360);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 1600);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 1200);
+    // Sizes of the panel's shape within the limits are taken as they are, others are brought to it.
+    for (const auto& [asked, exactly] : std::vector<std::pair<juce::Rectangle<int>, bool>> { { { 1000, 750 }, true },
+                                                                                             { { 3000, 3000 }, false },
+                                                                                             { { 200, 150 }, false },
+                                                                                             { { 1000, 900 }, false },
+                                                                                             { { 900, 500 }, false },
+                                                                                             { { 100, 2000 }, false },
+                                                                                             { { 3200, 2400 }, false },
+                                                                                             { { 480, 360 }, true } })
+    {
+        open.editor->setBoundsConstrained (asked);
+        const auto given = open.editor->getLocalBounds();
+
+        EXPECT_LE (std::abs (given.getWidth() * 3 - given.getHeight() * 4), 4) << given.toString();
+        EXPECT_TRUE (juce::isPositiveAndNotGreaterThan (given.getWidth() - 480, 1600 - 480)) << given.toString();
+        if (exactly)
+            EXPECT_EQ (given, asked);
+    }
 
     open.editor->setBoundsConstrained ({ 0, 0, 3000, 3000 });
-    EXPECT_EQ (open.editor->getWidth(), 1600);
-    EXPECT_EQ (open.editor->getHeight(), 1200);
+    EXPECT_EQ (open.editor->getLocalBounds(), juce::Rectangle<int> (1600, 1200)) << "the largest size";
+    open.editor->setBoundsConstrained ({ 0, 0, 10, 10 });
+    EXPECT_EQ (open.editor->getLocalBounds(), juce::Rectangle<int> (480, 360)) << "the smallest size";
 }
 
 TEST (EditorShell, ForcedSizeCentresTheScaledPanelBetweenBlackBands)

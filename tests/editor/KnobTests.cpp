@@ -33,26 +33,50 @@ protected:
 
 bool isPointerRed (juce::Colour c) { return c.getRed() > 180 && c.getGreen() < 70 && c.getBlue() < 70; }
 
-juce::Colour knobPixelAt (const juce::Image& image, float angle, float radiusFraction)
+juce::Colour knobPixelAt (const juce::Image& image, float angle, float radiusFraction,
+                          juce::Point<float> centre = { 70.0f, 70.0f })
 {
-    // Cap radius 54 around the middle of the 140-pixel square; angles clockwise from 12 o'clock.
+    // Cap radius 54 around the knob's centre (by default the middle of its 140-pixel square);
+    // angles clockwise from 12 o'clock.
     const auto distance = radiusFraction * 54.0f;
-    return image.getPixelAt (juce::roundToInt (70.0f + distance * std::sin (angle)),
-                             juce::roundToInt (70.0f - distance * std::cos (angle)));
+    return image.getPixelAt (juce::roundToInt (centre.x + distance * std::sin (angle)),
+                             juce::roundToInt (centre.y - distance * std::cos (angle)));
 }
 
-TEST_F (PanelKnobs, SevenKnobsSitOnTheirPrintedScales)
+/** The angle of the pointer at a normalised value: 1.2 pi from 12 o'clock at the minimum, over 1.6 pi. */
+float pointerAngle (float normalised) { return 1.2f * pi + normalised * 1.6f * pi; }
+
+// Clicks there reach the knobs (PanelHitAreas); here the knobs are seen there.
+TEST_F (PanelKnobs, EachKnobIsDrawnInTheMiddleOfItsPrintedScale)
 {
-    ASSERT_EQ (knobs.size(), 7u);
-    const std::array<juce::Point<int>, 7> centres {
+    // The middles of the scales printed on the panel photograph, in the knobs' order.
+    const std::array<juce::Point<int>, 7> printedScaleMiddles {
         { { 199, 389 }, { 997, 389 }, { 334, 588 }, { 510, 588 }, { 686, 588 }, { 863, 588 }, { 687, 389 } }
     };
 
+    // A different value on every knob, so that each pointer shows where its own knob is.
+    for (size_t i = 0; i < knobs.size(); ++i)
+        parameter (open.processor, knobParameters[i]).setValueNotifyingHost (0.1f + 0.12f * static_cast<float> (i));
+
+    const auto panel = open.canvas().createComponentSnapshot (open.canvas().getLocalBounds());
+
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        EXPECT_EQ (knobs[i]->getBounds().getCentre(), centres[i]) << knobParameters[i];
-        EXPECT_EQ (knobs[i]->getBounds().getWidth(), 140);
-        EXPECT_EQ (knobs[i]->getTextBoxPosition(), juce::Slider::NoTextBox);
+        const auto middle = printedScaleMiddles[i];
+        const auto angle = pointerAngle (parameter (open.processor, knobParameters[i]).getValue());
+        EXPECT_TRUE (isPointerRed (knobPixelAt (panel, angle, 0.83f, middle.toFloat()))) << knobParameters[i];
+
+        // The opaque inside of the cap, as the knob draws it, centred on the printed middle.
+        const auto knobAlone = knobs[i]->createComponentSnapshot ({ 0, 0, 140, 140 });
+        auto misplaced = 0;
+
+        for (int dy = -48; dy <= 48; dy += 4)
+            for (int dx = -48; dx <= 48; dx += 4)
+                if (dx * dx + dy * dy <= 48 * 48
+                    && panel.getPixelAt (middle.x + dx, middle.y + dy) != knobAlone.getPixelAt (70 + dx, 70 + dy))
+                    ++misplaced;
+
+        EXPECT_EQ (misplaced, 0) << knobParameters[i];
     }
 }
 
@@ -104,23 +128,38 @@ INSTANTIATE_TEST_SUITE_P (Positions, KnobPointer,
 
 TEST_F (PanelKnobs, OnlyTheCompressorKnobLacksTheHighlight)
 {
-    // The highlight's brightest point: 0.42 radii towards the light, up and to the left.
-    const auto highlightAt = [] (const juce::Image& image) { return knobPixelAt (image, -0.78f, 0.42f); };
+    struct Case
+    {
+        const char* parameterId;
+        bool highlighted;
+    };
 
-    // There the flat body is 0.63 of 2.1 radii (0.3) from its lit colour towards the cap colour.
-    const auto body = [] (juce::uint8 lit, juce::uint8 fill) { return lit + 0.3 * (fill - lit); };
+    for (const auto& c : { Case { id::inGain, true }, Case { id::compresor, false } })
+    {
+        auto& knob = knobFor (c.parameterId);
 
-    // Light cap 0xFFDEDBD6, lit side 0xFFE9E7E4, under white at alpha 0x99.
-    const auto light = highlightAt (knobFor (id::inGain).createComponentSnapshot ({ 0, 0, 140, 140 }));
-    EXPECT_NEAR (light.getRed(), 0.6 * 255 + 0.4 * body (0xE9, 0xDE), 3);
-    EXPECT_NEAR (light.getGreen(), 0.6 * 255 + 0.4 * body (0xE7, 0xDB), 3);
-    EXPECT_NEAR (light.getBlue(), 0.6 * 255 + 0.4 * body (0xE4, 0xD6), 3);
+        // The highlight's brightest point: 0.42 radii towards the light, up and to the left.
+        const auto highlightPixel = [&knob]
+        {
+            knob.repaint();
+            return knobPixelAt (knob.createComponentSnapshot ({ 0, 0, 140, 140 }), -0.78f, 0.42f);
+        };
 
-    // Blue cap 0xFF4042BD, lit side 0xFF8385D4, bare.
-    const auto blue = highlightAt (knobFor (id::compresor).createComponentSnapshot ({ 0, 0, 140, 140 }));
-    EXPECT_NEAR (blue.getRed(), body (0x83, 0x40), 3);
-    EXPECT_NEAR (blue.getGreen(), body (0x85, 0x42), 3);
-    EXPECT_NEAR (blue.getBlue(), body (0xD4, 0xBD), 3);
+        const auto shown = highlightPixel();
+        knob.getProperties().remove ("specAlpha");
+        const auto withDefaultHighlight = highlightPixel();
+        knob.getProperties().set ("specAlpha", 0.0);
+        const auto bare = highlightPixel();
+
+        EXPECT_EQ (shown, c.highlighted ? withDefaultHighlight : bare) << c.parameterId;
+
+        // The default highlight is white at alpha 0x99 (0.6) over the bare cap; the pixel lies up to
+        // a pixel from the highlight's centre, where it has faded by a few per cent.
+        const auto whiteOver = [] (juce::uint8 under) { return 0.6 * 255 + 0.4 * under; };
+        EXPECT_NEAR (withDefaultHighlight.getRed(), whiteOver (bare.getRed()), 6) << c.parameterId;
+        EXPECT_NEAR (withDefaultHighlight.getGreen(), whiteOver (bare.getGreen()), 6) << c.parameterId;
+        EXPECT_NEAR (withDefaultHighlight.getBlue(), whiteOver (bare.getBlue()), 6) << c.parameterId;
+    }
 }
 
 TEST_F (PanelKnobs, ACapRecolouredAfterItWasDrawnShowsItsNewColour)
@@ -363,8 +402,8 @@ protected:
     {
         for (auto [probe, value] : { std::pair (&oldPointerProbe, oldValue), std::pair (&newPointerProbe, newValue) })
         {
-            // Cap radius 54; angles clockwise from 12 o'clock over 1.6 pi from 1.2 pi.
-            const auto angle = 1.2f * pi + value * 1.6f * pi;
+            // Cap radius 54.
+            const auto angle = pointerAngle (value);
             const auto middle = knob().getBounds().getCentre().toFloat()
                                 + juce::Point<float> (std::sin (angle), -std::cos (angle)) * (0.83f * 54.0f);
             probe->setBounds (juce::Rectangle<int> (4, 4).withCentre (middle.roundToInt()));
@@ -425,7 +464,7 @@ TEST_F (KnobOnScreen, AutomationRepaintsTheKnobAtMostOncePerTickAndTheTickShowsT
         EXPECT_EQ (newPointerProbe.paints, 1) << "one repaint for " << blocksPerTick << " blocks";
 
         const auto shown = canvas().createComponentSnapshot (knob().getBounds());
-        const auto angle = 1.2f * pi + lastValue * 1.6f * pi;
+        const auto angle = pointerAngle (lastValue);
         EXPECT_TRUE (isPointerRed (knobPixelAt (shown, angle, 0.83f))) << "pointer at " << lastValue;
         EXPECT_FALSE (isPointerRed (knobPixelAt (shown, angle - 0.2f, 0.83f))) << "nothing at the value before";
         previous = lastValue;

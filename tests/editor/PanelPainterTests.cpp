@@ -1,7 +1,10 @@
 #include "../../editor/OruCanvas.h"
 #include "../../editor/OruPanelPainter.h"
+#include "ImageComparison.h"
 
 #include <gtest/gtest.h>
+
+using editor_test::changedArea;
 
 namespace
 {
@@ -38,11 +41,44 @@ void drawFront (juce::Graphics& g, const juce::Image& frontOff, const juce::Imag
     OruPanelPainter::drawFront (g, {}, panel, frontOff, frontOn, warmGlow, litArea, pictures);
 }
 
+/** The halo at full intensity over black, as the canvas paints it. */
+juce::Image fullHalo()
+{
+    PrescaledPicture picture;
+    return render (
+        [&picture] (juce::Graphics& g)
+        {
+            g.fillAll (juce::Colours::black);
+            OruPanelPainter::drawHalo (g, {}, OruCanvas::tubeGlowRegion, 1.0f, picture);
+        });
+}
+
+juce::Rectangle<int> haloPixels()
+{
+    return changedArea (render ([] (juce::Graphics& g) { g.fillAll (juce::Colours::black); }), fullHalo());
+}
+
+// How far beyond the pixels it must hold a repaint area may reach: the halo's rim fades below one
+// step of 8-bit alpha some 20 pixels inside its ellipse, and the edges need a few pixels for
+// antialiasing; anything wider is a band of the panel repainted for nothing.
+constexpr int sparePixels = 32;
+
+TEST (GlowRepaintArea, HaloBoxHoldsTheWholeHaloUncut)
+{
+    const auto drawn = haloPixels();
+    const auto box = OruPanelPainter::haloBox (OruCanvas::tubeGlowRegion);
+
+    // Inside the box with a pixel to spare on every side, so that no edge of it cuts the halo off.
+    EXPECT_TRUE (box.reduced (1).contains (drawn)) << box.toString() << " for " << drawn.toString();
+    EXPECT_TRUE (drawn.expanded (sparePixels).contains (box.getIntersection (panel)))
+        << box.toString() << " for " << drawn.toString();
+}
+
 struct AreaCase
 {
     const char* name;
     juce::Image frontOn;
-    juce::Rectangle<int> area;
+    juce::Rectangle<int> differing; // where the lit picture differs by 2 or more from the unlit one
     bool usable;
 };
 
@@ -50,35 +86,30 @@ TEST (GlowRepaintArea, CoversTheDifferingPixelsAndTheHalo)
 {
     const auto frontOff = solidImage (wood);
     const auto tubes = juce::Rectangle<int> (448, 704, 304, 160);
+    const auto far = juce::Rectangle<int> (10, 20, 1, 1);
+    const auto halo = haloPixels();
 
     const std::vector<AreaCase> cases {
-        { "lit only inside the tube windows",
-          withPatch (frontOff, tubes, juce::Colours::orange),
-          { 368, 614, 464, 286 },
-          true },
-        { "identical pictures", frontOff, { 368, 614, 464, 286 }, true },
-        { "one pixel far away",
-          withPatch (frontOff, { 10, 20, 1, 1 }, juce::Colours::white),
-          { 8, 18, 824, 882 },
-          true },
-        { "a difference of 1 in every channel", solidImage (juce::Colour (0xFF6C4524)), { 368, 614, 464, 286 }, true },
+        { "lit only inside the tube windows", withPatch (frontOff, tubes, juce::Colours::orange), tubes, true },
+        { "identical pictures", frontOff, {}, true },
+        { "one pixel far away", withPatch (frontOff, far, juce::Colours::white), far, true },
+        { "a difference of 1 in every channel", solidImage (juce::Colour (0xFF6C4524)), {}, true },
         { "different everywhere", solidImage (juce::Colours::black), panel, false },
-        { "a different size", solidImage (juce::Colours::black, 600, 450), { 368, 614, 464, 286 }, true },
-        { "missing", juce::Image(), { 368, 614, 464, 286 }, true },
+        { "a different size", solidImage (juce::Colours::black, 600, 450), {}, true },
+        { "missing", juce::Image(), {}, true },
     };
 
     for (const auto& c : cases)
     {
         const auto difference = OruPanelPainter::differenceBox (frontOff, c.frontOn);
         const auto area = OruPanelPainter::glowRepaintArea (difference, OruCanvas::tubeGlowRegion, panel);
-        EXPECT_EQ (area, c.area) << c.name;
+        const auto needed = c.differing.isEmpty() ? halo : halo.getUnion (c.differing);
+
+        EXPECT_TRUE (area.contains (needed)) << c.name << ": " << area.toString();
+        EXPECT_TRUE (panel.contains (area)) << c.name << ": " << area.toString();
+        EXPECT_TRUE (needed.expanded (sparePixels).contains (area)) << c.name << ": " << area.toString();
         EXPECT_EQ (OruPanelPainter::isUsableRepaintArea (area, panel), c.usable) << c.name;
     }
-}
-
-TEST (GlowRepaintArea, HaloBoxBoundsTheLargerHaloEllipse)
-{
-    EXPECT_EQ (OruPanelPainter::haloBox (OruCanvas::tubeGlowRegion), juce::Rectangle<int> (370, 616, 460, 335));
 }
 
 TEST (GlowRepaintArea, DifferenceBoxIgnoresAlphaAndSmallDifferences)

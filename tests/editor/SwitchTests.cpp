@@ -440,7 +440,8 @@ TEST_F (Switches, InputSwitchWithoutItsPhotographsDrawsNothing)
             ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0);
 }
 
-TEST (SwitchValues, NearestChoiceRoundsHalvesAwayFromZeroAndStaysInRange)
+// A choice parameter holds whole numbers; an exact half, which no choice value is, is left open.
+TEST (SwitchValues, NearestChoiceTakesTheClosestPositionAndStaysInRange)
 {
     struct Case
     {
@@ -449,9 +450,10 @@ TEST (SwitchValues, NearestChoiceRoundsHalvesAwayFromZeroAndStaysInRange)
     };
 
     for (const auto& c :
-         { Case { 0.49f, 2, 0 }, Case { 0.5f, 2, 1 }, Case { 1.5f, 2, 2 }, Case { 2.5f, 2, 2 }, Case { -0.5f, 2, 0 },
-           Case { -3.0f, 2, 0 }, Case { 7.0f, 2, 2 }, Case { 0.5f, 1, 1 }, Case { 0.49f, 1, 0 }, Case { 2.0f, 1, 1 } })
-        EXPECT_EQ (SwitchParameter::nearestChoice (c.value, c.highest), c.choice) << c.value;
+         { Case { 0.0f, 2, 0 }, Case { 1.0f, 2, 1 }, Case { 2.0f, 2, 2 }, Case { 0.49f, 2, 0 }, Case { 0.51f, 2, 1 },
+           Case { 1.49f, 2, 1 }, Case { 1.51f, 2, 2 }, Case { -0.49f, 2, 0 }, Case { -3.0f, 2, 0 }, Case { 7.0f, 2, 2 },
+           Case { 0.51f, 1, 1 }, Case { 0.49f, 1, 0 }, Case { 2.0f, 1, 1 } })
+        EXPECT_EQ (SwitchParameter::nearestChoice (c.value, c.highest), c.choice) << c.value << " of 0.." << c.highest;
 }
 
 /** Where a switch bouncing between 0 and last stands after steps clicks, when it starts at start

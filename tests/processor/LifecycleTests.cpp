@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using test_support::makePreparedProcessor;
 using test_support::setParameter;
 
@@ -47,7 +49,7 @@ int bypassFadeLength (AmbrelAcousticAudioProcessor& processor, int blockSize)
                                             }
                                         });
 
-    const auto delay = processor.getDryDelaySamples();
+    const auto delay = processor.getLatencySamples();
     int lastDifferent = switchedAt - 1;
     for (int i = switchedAt; i < output.getNumSamples(); ++i)
     {
@@ -59,30 +61,37 @@ int bypassFadeLength (AmbrelAcousticAudioProcessor& processor, int blockSize)
 }
 } // namespace
 
-TEST (Lifecycle, IdentityTowardsTheHost)
+TEST (Lifecycle, AnswersTheHostsQuestionsAboutItself)
 {
     AmbrelAcousticAudioProcessor processor;
-    EXPECT_EQ (processor.getName(), "ORU Ambrel Acoustic");
-    EXPECT_FALSE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
-    EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), juce::String());
 
+    // A host that switches or renames programs finds the one unnamed program unchanged.
     processor.setCurrentProgram (5);
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), juce::String());
 
-    ASSERT_EQ (processor.getBusCount (true), 1);
-    ASSERT_EQ (processor.getBusCount (false), 1);
-    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
-    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (processor.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
-    EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    const auto busDescription = [&processor] (bool isInput)
+    {
+        const auto* bus = processor.getBus (isInput, 0);
+        return bus->getName() + ": " + bus->getDefaultLayout().getDescription();
+    };
+
+    const std::vector<std::tuple<const char*, juce::var, juce::var>> answers {
+        { "name", processor.getName(), "ORU Ambrel Acoustic" },
+        { "takes MIDI", processor.acceptsMidi() || processor.isMidiEffect(), false },
+        { "sends MIDI", processor.producesMidi(), false },
+        { "tail in seconds", processor.getTailLengthSeconds(), 0.0 },
+        { "has an editor", processor.hasEditor(), true },
+        { "programs", processor.getNumPrograms(), 1 },
+        { "current program", processor.getCurrentProgram(), 0 },
+        { "program name", processor.getProgramName (0), juce::String() },
+        { "input buses", processor.getBusCount (true), 1 },
+        { "output buses", processor.getBusCount (false), 1 },
+        { "input bus", busDescription (true), "Input: Stereo" },
+        { "output bus", busDescription (false), "Output: Stereo" },
+    };
+
+    for (const auto& [question, answer, expected] : answers)
+        EXPECT_EQ (answer, expected) << question << ": " << answer.toString();
 }
 
 TEST (Lifecycle, AcceptsOnlyMatchingMonoOrStereoLayouts)
@@ -90,19 +99,33 @@ TEST (Lifecycle, AcceptsOnlyMatchingMonoOrStereoLayouts)
     AmbrelAcousticAudioProcessor processor;
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
+    const auto none = juce::AudioChannelSet::disabled();
 
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (layoutOf (mono, mono)));
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (layoutOf (stereo, stereo)));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (mono, stereo)));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (layoutOf (stereo, mono)));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (
-        layoutOf (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1())));
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (
-        layoutOf (juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic())));
+    const std::vector<std::tuple<juce::AudioChannelSet, juce::AudioChannelSet, bool>> layouts {
+        { mono, mono, true },
+        { stereo, stereo, true },
+        { mono, stereo, false },
+        { stereo, mono, false },
+        { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
+        { juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false },
+        { none, stereo, false },
+        { stereo, none, false },
+    };
+
+    for (const auto& [input, output, supported] : layouts)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (input, output)), supported)
+            << input.getDescription() << " in, " << output.getDescription() << " out";
 
     juce::AudioProcessor::BusesLayout withoutInput;
     withoutInput.outputBuses.add (stereo);
     EXPECT_FALSE (processor.isBusesLayoutSupported (withoutInput));
+}
+
+// The README promises the host 8 samples at every rate: a change to the oversampling shows here.
+TEST (Lifecycle, ReportsALatencyOfEightSamplesAtEveryRate)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+        EXPECT_EQ (makePreparedProcessor (rate, 512)->getLatencySamples(), 8) << rate;
 }
 
 TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
@@ -110,8 +133,13 @@ TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
     auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
     processor->prepareToPlay (0.0, 0);
 
-    EXPECT_EQ (processor->getMaxBlockSize(), 1);
-    EXPECT_EQ (processor->getPreparedChannels(), 2);
+    // Both channels of a host block are processed: OUT_GAIN, ramped over 20 ms, turns them down.
+    setParameter (*processor, "OUT_GAIN", -24.0f);
+    const auto input = test_signals::sine (997.0, 44100.0, 2048, 0.5f);
+    const auto output = test_support::render (*processor, test_support::multichannel (input, 2), 512);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_LT (output.getMagnitude (ch, 1024, 1024), 0.1f) << "channel " << ch;
+
     // 15 ms at the 44.1 kHz fallback rate.
     EXPECT_EQ (bypassFadeLength (*processor, 1), 661);
 }
@@ -138,7 +166,6 @@ TEST (Lifecycle, RepeatedPreparationReportsTheSameLatencyOnce)
     processor.prepareToPlay (48000.0, 512);
 
     EXPECT_EQ (processor.getLatencySamples(), latency);
-    EXPECT_EQ (processor.getLatencySamples(), processor.getDryDelaySamples());
     EXPECT_EQ (listener.latencyChanges, changesAfterFirst);
     EXPECT_LE (changesAfterFirst, 1);
     processor.removeListener (&listener);
@@ -147,7 +174,6 @@ TEST (Lifecycle, RepeatedPreparationReportsTheSameLatencyOnce)
 TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
 {
     auto processor = makePreparedProcessor (48000.0, 256, 1);
-    EXPECT_EQ (processor->getPreparedChannels(), 1);
 
     // A host that switches to stereo without preparing again.
     processor->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
@@ -165,7 +191,7 @@ TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
 TEST (Lifecycle, ResetClearsReductionAndTheDryLine)
 {
     auto processor = makePreparedProcessor (48000.0, 128);
-    const auto delay = processor->getDryDelaySamples();
+    const auto delay = processor->getLatencySamples();
 
     setParameter (*processor, "BYPASS", 1.0f);
     auto loud = test_support::multichannel (test_signals::sine (100.0, 48000.0, 4096, 0.9f), 2);

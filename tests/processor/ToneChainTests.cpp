@@ -113,21 +113,6 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 }
 } // namespace
 
-TEST (ToneChain, ReportsTheSumOfBothOversamplersLatenciesRounded)
-{
-    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-    {
-        using Oversampling = juce::dsp::Oversampling<float>;
-        Oversampling saturation (2, 2, Oversampling::filterHalfBandPolyphaseIIR, true, false);
-        Oversampling compressor (2, 1, Oversampling::filterHalfBandPolyphaseIIR, true, false);
-        const auto expected = juce::roundToInt (saturation.getLatencyInSamples() + compressor.getLatencyInSamples());
-
-        auto processor = makePreparedProcessor (sampleRate, 512);
-        EXPECT_EQ (processor->getLatencySamples(), expected) << sampleRate;
-        EXPECT_GT (processor->getLatencySamples(), 0);
-    }
-}
-
 TEST (ToneChain, ToneControlsApplyTheirBandsAndCompanionCuts)
 {
     struct Case
