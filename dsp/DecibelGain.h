@@ -28,6 +28,10 @@ inline float ofMakeup (float dB) noexcept
 {
 #if defined(__APPLE__)
     return __exp10f (dB / 20.0f);
+#elif defined(_WIN32)
+    // Windows's C library has no exp10f. The double-precision power rounded to float gives glibc's
+    // exp10f for all but one float in 15000 in -7 .. 7, which it misses by one unit in the last place.
+    return static_cast<float> (std::pow (10.0, static_cast<double> (dB / 20.0f)));
 #else
     return exp10f (dB / 20.0f);
 #endif

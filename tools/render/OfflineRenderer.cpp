@@ -88,8 +88,10 @@ bool OfflineRenderer::isSameFile (const juce::File& a, const juce::File& b)
 {
     // Two existing names are compared as files, which sees through links of the folders on the
     // way as well; a file still to be written only by its name.
+    // u8path: on Windows a plain std::string is taken in the ANSI code page, not as UTF-8.
     std::error_code error;
-    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error)
+    return std::filesystem::equivalent (std::filesystem::u8path (a.getFullPathName().toStdString()),
+                                        std::filesystem::u8path (b.getFullPathName().toStdString()), error)
            || a.getLinkedTarget().getFullPathName() == b.getLinkedTarget().getFullPathName();
 }
 
@@ -233,7 +235,8 @@ juce::Result OfflineRenderer::render (const Settings& settings, Report& report,
 
     writer.reset();
     if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write " + settings.output.getFullPathName());
+        return juce::Result::fail ("cannot replace " + settings.output.getFullPathName()
+                                   + ": it is read-only or open in another program, and was left as it was");
 
     report.sampleRate = rate;
     report.numChannels = numChannels;

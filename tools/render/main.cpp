@@ -95,15 +95,28 @@ juce::String clippingWarningFor (const BatchRender::Job& job)
            + " dBFS; lower OUT_GAIN by " + juce::String (cutDb, 1)
            + " dB or more, or write 32-bit float WAV with --bits 32";
 }
+
+juce::StringArray commandLineArguments (int argc, char** argv)
+{
+#if JUCE_WINDOWS
+    // Windows hands main() its arguments in the ANSI code page, which cannot spell every file
+    // name; the UTF-16 command line can.
+    juce::ignoreUnused (argc, argv);
+    return juce::JUCEApplicationBase::getCommandLineParameterArray();
+#else
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
+    return arguments;
+#endif
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
+    const auto arguments = commandLineArguments (argc, argv);
 
     RenderCommandLine commandLine;
     if (auto result = RenderCommandLine::parse (arguments, commandLine); result.failed())
