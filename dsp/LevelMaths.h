@@ -14,32 +14,14 @@ namespace LevelMaths
 {
 namespace detail
 {
-inline double doubleOf (std::uint64_t bits) noexcept
+/** The same bits as a value of another type of the same size. */
+template <typename To, typename From>
+[[gnu::always_inline]] inline To bitCast (From x) noexcept
 {
-    double x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-inline std::uint64_t bitsOf (double x) noexcept
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-inline float floatOf (std::uint32_t bits) noexcept
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
-inline std::uint32_t bitsOf (float x) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
+    static_assert (sizeof (To) == sizeof (From));
+    To y;
+    std::memcpy (&y, &x, sizeof y);
+    return y;
 }
 
 // 2^f = 1 + f * (c0 + f * (c1 + ...)) for f in [-1/2, 1/2].
@@ -72,7 +54,7 @@ inline constexpr double roundingShift = 0x1.8p52;
     constexpr std::uint32_t sqrtHalfBits = 0x3f3504f3;
     const auto offset = bits - sqrtHalfBits;
     const auto exponent = static_cast<std::int32_t> (offset) >> 23;
-    const auto m = static_cast<double> (floatOf ((offset & 0x007fffffu) + sqrtHalfBits));
+    const auto m = static_cast<double> (bitCast<float> ((offset & 0x007fffffu) + sqrtHalfBits));
 
     const auto s = (m - 1.0) / (m + 1.0);
     const auto z = s * s;
@@ -96,7 +78,7 @@ inline constexpr double roundingShift = 0x1.8p52;
     const auto f = y - (shifted - roundingShift);
     // The whole number sits in the low bits of the shifted value; moved into the exponent field
     // with the bias added, it makes 2^k.
-    const auto scale = doubleOf ((bitsOf (shifted) << 52) + (std::uint64_t { 1023 } << 52));
+    const auto scale = bitCast<double> ((bitCast<std::uint64_t> (shifted) << 52) + (std::uint64_t { 1023 } << 52));
 
     return static_cast<float> ((1.0 + f * horner (exp2Terms, f)) * scale);
 }
@@ -106,7 +88,7 @@ inline constexpr double roundingShift = 0x1.8p52;
 {
     using namespace detail;
 
-    const auto bits = bitsOf (x);
+    const auto bits = bitCast<std::uint32_t> (x);
     constexpr std::uint32_t smallestNormal = 0x00800000, infinity = 0x7f800000;
 
     if (__builtin_expect (bits - smallestNormal < infinity - smallestNormal, 1))
@@ -116,12 +98,12 @@ inline constexpr double roundingShift = 0x1.8p52;
     {
         // A subnormal, scaled by 2^32 into the normal range.
         constexpr double log10Of2To32 = 32.0 * log10Of2;
-        return static_cast<float> (log10OfNormal (bitsOf (x * 0x1p32f)) - log10Of2To32);
+        return static_cast<float> (log10OfNormal (bitCast<std::uint32_t> (x * 0x1p32f)) - log10Of2To32);
     }
 
     if (x == 0.0f)
-        return -floatOf (infinity);
+        return -bitCast<float> (infinity);
 
-    return x > 0.0f ? x : floatOf (0x7fc00000);
+    return x > 0.0f ? x : bitCast<float> (std::uint32_t { 0x7fc00000 });
 }
 } // namespace LevelMaths
