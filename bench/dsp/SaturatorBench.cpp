@@ -1,5 +1,5 @@
-#include "../../dsp/WideLoops.h"
 #include "../../dsp/Saturator.h"
+#include "../../dsp/WideLoops.h"
 #include "BenchSignals.h"
 
 // The saturator's block at four times the rate, in the baseline loop and in the AVX2 one.

@@ -1,6 +1,6 @@
-#include "../../dsp/WideLoops.h"
 #include "../../dsp/DcBlocker.h"
 #include "../../dsp/Saturator.h"
+#include "../../dsp/WideLoops.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 #include "WideLoopCheck.h"
