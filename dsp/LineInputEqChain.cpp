@@ -1,6 +1,6 @@
 #include "LineInputEqChain.h"
 
-#include "SkewedStages.h"
+#include "StagePipeline.h"
 #include "WideLoops.h"
 
 #include <algorithm>
@@ -21,15 +21,12 @@ void LineInputEqChain::prepare (double sampleRate)
 
         if (band3Enabled)
             bands[3][ch].setup (sampleRate, band3Hz, band3Q, SvfEqBand::Type::Bell);
-
-        bands[4][ch].setup (sampleRate, band4Hz, band4Q, SvfEqBand::Type::Bell);
-
-        sidechainFilters[ch].prepare (sampleRate, band4Hz, band4Q);
     }
 
-    outputGain = DecibelGain::ofLevel (outputGainDb);
+    presence.prepare (sampleRate, { band4Hz, band4Q, band4Hz, band4Q, dynamicAttackSeconds, dynamicReleaseSeconds,
+                                    dynamicRmsSeconds });
 
-    dynamicBand.prepare (sampleRate, dynamicAttackSeconds, dynamicReleaseSeconds, dynamicRmsSeconds);
+    outputGain = DecibelGain::ofLevel (outputGainDb);
 }
 
 void LineInputEqChain::reset() noexcept
@@ -41,10 +38,7 @@ void LineInputEqChain::reset() noexcept
         for (auto& channelBand : band)
             channelBand.reset();
 
-    for (auto& sidechain : sidechainFilters)
-        sidechain.reset();
-
-    dynamicBand.reset();
+    presence.reset();
 }
 
 template <bool takesFilters>
@@ -62,111 +56,40 @@ template <bool takesFilters>
     // cannot touch them.
     auto highPass = hpf;
     auto lowPass = lpf;
-    auto dynamics = dynamicBand;
-    SvfEqBand::Pair band0 (bands[0]), band1 (bands[1]), band2 (bands[2]), band3 (bands[3]), band4 (bands[4]);
-    TptBandPass::Pair sidechain (sidechainFilters);
+    SvfEqBand::Pair band0 (bands[0]), band1 (bands[1]), band2 (bands[2]), band3 (bands[3]);
+    DynamicBell::Running presenceBand (presence);
+    const FixedDepth presenceDepth { band4BaseGainDb, band4MaxCutDb };
     auto nextFilter1 = takesFilters ? *thenFirst : FixedSlopeFilter {};
     auto nextFilter2 = takesFilters ? *thenSecond : FixedSlopeFilter {};
 
-    const auto channelCount = static_cast<float> (numChannels);
+    const auto filter = [] (FixedSlopeFilter& f) { return [&f] (FloatLanes x, int) { return f.processFrame (x); }; };
+    const auto band = [] (SvfEqBand::Pair& pair, bool enabled, float gainDb)
+    { return [&pair, enabled, gainDb] (FloatLanes x, int) { return enabled ? pair.process (x, gainDb) : x; }; };
 
-    // What each stage handed to the next, one step ago (see runSkewedStages).
-    FloatLanes afterHighPass {}, afterLowPass {}, afterBand0 {}, afterBand1 {}, afterBand2 {}, afterBand3 {};
-    // The presence band's side chain and gain take six stages; its audio waits beside them.
-    FloatLanes waiting[6] {};
-    float sidechainInput = 0.0f, detector = 0.0f, envelope = 0.0f, cutTarget = 0.0f, band4GainDb = 0.0f;
-    FloatLanes voiced {}, afterNextFilter1 {};
+    auto voicing =
+        std::tuple_cat (std::tuple { filter (highPass), filter (lowPass), band (band0, band0Enabled, band0GainDb),
+                                     band (band1, true, band1GainDb), band (band2, true, band2GainDb),
+                                     band (band3, band3Enabled, band3GainDb) },
+                        presenceBand.stages (presenceDepth, numChannels),
+                        std::tuple { [gain = outputGain] (FloatLanes x, int) { return x * gain; } });
 
-    runSkewedStages<takesFilters ? 15 : 13> (
-        numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
-            if constexpr (takesFilters)
-            {
-                if (has (14))
-                    storeFrame (nextFilter2.processFrame (afterNextFilter1), channels, numChannels, t - 14);
+    const auto load = [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); };
+    const auto store = [channels, numChannels] (FloatLanes out, int frame)
+    { storeFrame (out, channels, numChannels, frame); };
 
-                if (has (13))
-                    afterNextFilter1 = nextFilter1.processFrame (voiced);
-            }
-
-            if (has (12))
-            {
-                const auto out = band4.processAtGain (waiting[5]) * outputGain;
-
-                if constexpr (takesFilters)
-                    voiced = out;
-                else
-                    storeFrame (out, channels, numChannels, t - 12);
-            }
-
-            if (has (11))
-            {
-                band4.takeGain (band4GainDb);
-                waiting[5] = waiting[4];
-            }
-
-            if (has (10))
-            {
-                band4GainDb = dynamics.glideTowards (cutTarget) + band4BaseGainDb;
-                waiting[4] = waiting[3];
-            }
-
-            if (has (9))
-            {
-                cutTarget = dynamics.cutFor (envelope, band4MaxCutDb);
-                waiting[3] = waiting[2];
-            }
-
-            if (has (8))
-            {
-                envelope = dynamics.follow (detector);
-                waiting[2] = waiting[1];
-            }
-
-            if (has (7))
-            {
-                detector = dynamics.detect (sidechainInput);
-                waiting[1] = waiting[0];
-            }
-
-            if (has (6))
-            {
-                const auto detected = sidechain.process (afterBand3);
-                auto sidechainSum = detected[0];
-                if (numChannels > 1)
-                    sidechainSum += detected[1];
-
-                sidechainInput = sidechainSum / channelCount;
-                waiting[0] = afterBand3;
-            }
-
-            if (has (5))
-                afterBand3 = band3Enabled ? band3.process (afterBand2, band3GainDb) : afterBand2;
-
-            if (has (4))
-                afterBand2 = band2.process (afterBand1, band2GainDb);
-
-            if (has (3))
-                afterBand1 = band1.process (afterBand0, band1GainDb);
-
-            if (has (2))
-                afterBand0 = band0Enabled ? band0.process (afterLowPass, band0GainDb) : afterLowPass;
-
-            if (has (1))
-                afterLowPass = lowPass.processFrame (afterHighPass);
-
-            if (has (0))
-                afterHighPass = highPass.processFrame (loadFrame (channels, numChannels, t));
-        });
+    if constexpr (takesFilters)
+        StagePipeline::run (numSamples, load, store,
+                            std::tuple_cat (voicing, std::tuple { filter (nextFilter1), filter (nextFilter2) }));
+    else
+        StagePipeline::run (numSamples, load, store, voicing);
 
     hpf = highPass;
     lpf = lowPass;
-    dynamicBand = dynamics;
     band0.store (bands[0], numChannels);
     band1.store (bands[1], numChannels);
     band2.store (bands[2], numChannels);
     band3.store (bands[3], numChannels);
-    band4.store (bands[4], numChannels);
-    sidechain.store (sidechainFilters, numChannels);
+    presenceBand.store (presence, numChannels);
 
     if constexpr (takesFilters)
     {
@@ -185,22 +108,24 @@ template <bool takesFilters>
         processFrames<false> (channels, numChannels, numSamples, nullptr, nullptr);
 }
 
-void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples,
-                                             FixedSlopeFilter* thenFirst, FixedSlopeFilter* thenSecond) noexcept
-{
-    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
-}
-
-AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels, int numSamples,
-                                                          FixedSlopeFilter* thenFirst,
-                                                          FixedSlopeFilter* thenSecond) noexcept
-{
-    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
-}
-
-AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels, int numSamples,
+[[gnu::flatten]] void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples,
                                                               FixedSlopeFilter* thenFirst,
                                                               FixedSlopeFilter* thenSecond) noexcept
+{
+    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
+}
+
+[[gnu::flatten]] AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels,
+                                                                           int numSamples, FixedSlopeFilter* thenFirst,
+                                                                           FixedSlopeFilter* thenSecond) noexcept
+{
+    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
+}
+
+[[gnu::flatten]] AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels,
+                                                                               int numSamples,
+                                                                               FixedSlopeFilter* thenFirst,
+                                                                               FixedSlopeFilter* thenSecond) noexcept
 {
     processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "AutoThresholdDynamicBand.h"
+#include "DynamicBell.h"
 #include "FixedSlopeFilter.h"
 #include "SvfEqBand.h"
-#include "TptBandPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -15,7 +14,7 @@
 class LineInputEqChain
 {
 public:
-    static constexpr size_t numBands = 5;
+    static constexpr size_t numStaticBands = 4;
     static constexpr int maxChannels = 2;
     static constexpr double dynamicAttackSeconds = 0.01;
     static constexpr double dynamicReleaseSeconds = 0.2;
@@ -64,9 +63,8 @@ public:
     bool band0Enabled = false;
 
 private:
-    SvfEqBand bands[numBands][maxChannels];
-    TptBandPass sidechainFilters[maxChannels];
-    AutoThresholdDynamicBand dynamicBand;
+    SvfEqBand bands[numStaticBands][maxChannels];
+    DynamicBell presence;
 
 public:
     float band0Hz = 0.0f, band0Q = 0.0f, band0GainDb = 0.0f;
