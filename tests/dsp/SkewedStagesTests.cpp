@@ -3,6 +3,7 @@
 // after the other on each frame, for any block length, also one shorter than the chain.
 
 #include "../../dsp/SkewedStages.h"
+#include "../../dsp/StagePipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,44 @@ std::vector<double> skewed (std::vector<double> samples)
     return samples;
 }
 
+/** What a stage of a declared pipeline hands on: the value and the frame it belongs to. */
+struct Tagged
+{
+    double value;
+    int frame;
+};
+
+/** The same stages declared as a pipeline, the first and last with handoffs of their own type:
+    each stage also checks that it is handed the frame it works on. */
+template <int NumStages>
+std::vector<double> declared (std::vector<double> samples, int& misdelivered)
+{
+    auto stages = makeStages<NumStages>();
+    const auto tagging = [&] (size_t k) {
+        return [&, k] (double x, int frame) { return Tagged { stages[k].process (x), frame }; };
+    };
+    const auto untagging = [&] (size_t k)
+    {
+        return [&, k] (Tagged in, int frame)
+        {
+            misdelivered += in.frame != frame;
+            return stages[k].process (in.value);
+        };
+    };
+    const auto plain = [&] (size_t k) { return [&, k] (double x, int) { return stages[k].process (x); }; };
+
+    static_assert (NumStages == 4);
+    StagePipeline::run (
+        static_cast<int> (samples.size()), [&] (int frame) { return samples.at (static_cast<size_t> (frame)); },
+        [&] (Tagged out, int frame)
+        {
+            misdelivered += out.frame != frame;
+            samples.at (static_cast<size_t> (frame)) = out.value;
+        },
+        std::tuple { tagging (0), untagging (1), plain (2), tagging (3) });
+    return samples;
+}
+
 template <int NumStages>
 void expectSameAsFrameByFrame()
 {
@@ -95,4 +134,14 @@ TEST (SkewedStages, GiveTheFrameByFrameOutputForEveryBlockLength)
     expectSameAsFrameByFrame<2>();
     expectSameAsFrameByFrame<4>();
     expectSameAsFrameByFrame<8>();
+}
+
+TEST (StagePipeline, RunsTheDeclaredStagesInTheirOrderOnEveryFrame)
+{
+    for (int length = 0; length <= 11; ++length)
+    {
+        int misdelivered = 0;
+        EXPECT_EQ (declared<4> (ramp (length), misdelivered), frameByFrame<4> (ramp (length))) << length << " frames";
+        EXPECT_EQ (misdelivered, 0) << length << " frames";
+    }
 }
