@@ -199,10 +199,10 @@ AmbrelAcousticAudioProcessor::ChainSettings AmbrelAcousticAudioProcessor::readCh
     setTargetUnlessNearlyEqual (maderaDb, read (raw.madera));
 
     ChainSettings settings;
-    settings.cuerpoDb = cuerpoDb.skip (numSamples);
-    settings.maderaDb = maderaDb.skip (numSamples);
-    settings.focoDb = focoDb.skip (numSamples);
-    settings.brilloDb = brilloDb.skip (numSamples);
+    settings.tone.cuerpoDb = cuerpoDb.skip (numSamples);
+    settings.tone.maderaDb = maderaDb.skip (numSamples);
+    settings.tone.focoDb = focoDb.skip (numSamples);
+    settings.tone.brilloDb = brilloDb.skip (numSamples);
     settings.inputChoice = readChoice (raw.inputSource);
     settings.hpfChoice = readChoice (raw.hpfState);
     settings.lpfChoice = readChoice (raw.lpfState);

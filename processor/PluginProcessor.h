@@ -10,6 +10,7 @@
 #include "../dsp/SelectorFade.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/SvfEqBand.h"
+#include "../dsp/ToneControls.h"
 #include "../dsp/TptBandPass.h"
 #include "RealtimeAnnotations.h"
 
@@ -97,7 +98,7 @@ private:
         the chain itself reads no parameter. */
     struct ChainSettings
     {
-        float cuerpoDb, maderaDb, focoDb, brilloDb;
+        ToneControls::Settings tone;
         int inputChoice, hpfChoice, lpfChoice;
         float compressorAmount;
         bool compressorFirst;
@@ -142,19 +143,6 @@ private:
     static void runFilterStages (FixedSlopeFilter& highPass, FixedSlopeFilter& lowPass,
                                  juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block: the
-        baseline, AVX2 or AVX-512 copy, chosen at load by WideLoops::choose. */
-    using ToneControlsCopy = void (AmbrelAcousticAudioProcessor::*) (juce::AudioBuffer<float>&, int, int,
-                                                                     const ChainSettings&) noexcept;
-    static const ToneControlsCopy runToneControls;
-    void runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                              const ChainSettings& settings) noexcept;
-    void runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                  const ChainSettings& settings) noexcept;
-    void runToneControlsWide (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                              const ChainSettings& settings) noexcept;
-    void runToneControlsAvx512 (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                const ChainSettings& settings) noexcept;
 
 public:
     juce::AudioProcessorValueTreeState apvts;
@@ -182,10 +170,6 @@ private:
     LinearSmoother bypassMix { 0.0f };
     bool wasFullyBypassed = false;
 
-    float prevCuerpoDb = 0.0f, prevFocoDb = 0.0f, prevFocoTrimDb = 0.0f, prevBrilloTrimDb = 0.0f, prevMaderaDb = 0.0f;
-    bool cuerpoActive = true, focoActive = true, brilloActive = true, maderaActive = true;
-    float prevBrilloDb = 0.0f;
-
     SelectorFade inputSelector, hpfSelector, lpfSelector;
     juce::AudioBuffer<float> scratch;
     // The block's input as the input meter reads it (after IN_GAIN), for at most two channels.
@@ -197,12 +181,7 @@ private:
     LineInputEqChain line1Chain, line2Chain;
     FixedSlopeFilter hpfBank[3], lpfBank[3];
 
-    SvfEqBand cuerpoBands[2], maderaBands[2], maderaLowTrimBands[2], maderaHighTrimBands[2];
-    TptBandPass maderaSidechain[2];
-    AutoThresholdDynamicBand maderaDynamics;
-    SvfEqBand focoBands[2], focoTrimBands[2];
-    BrilloShelf brilloShelf;
-    SvfEqBand brilloTrimBands[2];
+    ToneControls toneControls;
 
     float lastInGain = 1.0f, lastOutGain = 1.0f;
 
