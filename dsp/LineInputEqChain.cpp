@@ -1,5 +1,6 @@
 #include "LineInputEqChain.h"
 
+#include "EqBandStage.h"
 #include "StagePipeline.h"
 #include "WideLoops.h"
 
@@ -63,15 +64,14 @@ template <bool takesFilters>
     auto nextFilter2 = takesFilters ? *thenSecond : FixedSlopeFilter {};
 
     const auto filter = [] (FixedSlopeFilter& f) { return [&f] (FloatLanes x, int) { return f.processFrame (x); }; };
-    const auto band = [] (SvfEqBand::Pair& pair, bool enabled, float gainDb)
-    { return [&pair, enabled, gainDb] (FloatLanes x, int) { return enabled ? pair.process (x, gainDb) : x; }; };
 
-    auto voicing =
-        std::tuple_cat (std::tuple { filter (highPass), filter (lowPass), band (band0, band0Enabled, band0GainDb),
-                                     band (band1, true, band1GainDb), band (band2, true, band2GainDb),
-                                     band (band3, band3Enabled, band3GainDb) },
-                        presenceBand.stages (presenceDepth, numChannels),
-                        std::tuple { [gain = outputGain] (FloatLanes x, int) { return x * gain; } });
+    auto voicing = std::tuple_cat (std::tuple { filter (highPass), filter (lowPass),
+                                                EqBandStage<FixedGain> { band0, band0Enabled, { band0GainDb } },
+                                                EqBandStage<FixedGain> { band1, true, { band1GainDb } },
+                                                EqBandStage<FixedGain> { band2, true, { band2GainDb } },
+                                                EqBandStage<FixedGain> { band3, band3Enabled, { band3GainDb } } },
+                                   presenceBand.stages (presenceDepth, numChannels),
+                                   std::tuple { [gain = outputGain] (FloatLanes x, int) { return x * gain; } });
 
     const auto load = [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); };
     const auto store = [channels, numChannels] (FloatLanes out, int frame)

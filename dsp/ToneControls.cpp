@@ -1,7 +1,8 @@
 #include "ToneControls.h"
 
+#include "EqBandStage.h"
 #include "FloatLanes.h"
-#include "SkewedStages.h"
+#include "StagePipeline.h"
 #include "WideLoops.h"
 
 namespace
@@ -71,14 +72,9 @@ void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 {
     const auto sampleRate = spec.sampleRate;
     setupPair (cuerpoBands, sampleRate, 120.0f, 0.92f);
-    setupPair (maderaBands, sampleRate, 400.0f, 0.92f);
+    madera.prepare (sampleRate, { 400.0f, 0.92f, 400.0f, 1.5f, 0.03, 0.3, 0.0113 });
     setupPair (maderaLowTrimBands, sampleRate, 150.0f, 0.92f);
     setupPair (maderaHighTrimBands, sampleRate, 990.0f, 0.92f);
-
-    for (auto& filter : maderaSidechain)
-        filter.prepare (sampleRate, 400.0f, 1.5f);
-
-    maderaDynamics.prepare (sampleRate, 0.03, 0.3, 0.0113);
 
     setupPair (focoBands, sampleRate, 4000.0f, 1.41f);
     setupPair (focoTrimBands, sampleRate, 8800.0f, 0.44f);
@@ -88,14 +84,11 @@ void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 
 void ToneControls::reset() noexcept
 {
-    for (auto* bands : { &cuerpoBands, &maderaBands, &maderaLowTrimBands, &maderaHighTrimBands, &focoBands,
-                         &focoTrimBands, &brilloTrimBands })
+    for (auto* bands :
+         { &cuerpoBands, &maderaLowTrimBands, &maderaHighTrimBands, &focoBands, &focoTrimBands, &brilloTrimBands })
         resetPair (*bands);
 
-    for (auto& filter : maderaSidechain)
-        filter.reset();
-
-    maderaDynamics.reset();
+    madera.reset();
     brilloShelf.clearState();
 
     cuerpoActive = focoActive = brilloActive = maderaActive = true;
@@ -121,11 +114,9 @@ void ToneControls::snapTo (const Settings& settings) noexcept
 
     const auto clearMadera = [this]
     {
-        resetPair (maderaBands);
+        madera.clearFilters();
         resetPair (maderaLowTrimBands);
         resetPair (maderaHighTrimBands);
-        for (auto& filter : maderaSidechain)
-            filter.reset();
     };
     const auto clearFoco = [this]
     {
@@ -155,126 +146,49 @@ void ToneControls::snapTo (const Settings& settings) noexcept
         const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
         const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
 
-        // Local copies of the filters, both channels in the lanes of one register (see runFilterStage).
+        // Local copies of the filters, both channels in the lanes of one register, whose states
+        // the loop keeps in registers.
         SvfEqBand::Pair cuerpo (cuerpoBands);
-        SvfEqBand::Pair bell (maderaBands), lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
-        TptBandPass::Pair sidechain (maderaSidechain);
-        auto dynamics = maderaDynamics;
+        DynamicBell::Running bell (madera);
+        SvfEqBand::Pair lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
         SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
+        const BoostDepth<DecibelRamp> maderaDepth { maderaOn, boost };
 
-        // The four controls in series as one chain of stages, skewed in time (see runSkewedStages);
-        // a control at rest passes its input on. What each stage handed to the next one step ago:
-        FloatLanes afterCuerpo {}, afterBell {}, afterLowTrim {}, afterMadera {}, afterFoco {}, afterFocoTrim {},
-            afterShelf {};
-        // MADERA's side chain and its bell's gain take six stages; the bell's audio waits beside them.
-        FloatLanes waiting[6] {};
-        float sidechainInput = 0.0f, detector = 0.0f, envelope = 0.0f, cutTarget = 0.0f, bellDb = 0.0f, trimDb = 0.0f;
+        // MADERA's trims, both of a frame at the same gain, worked out once.
+        struct Trimmed
+        {
+            FloatLanes audio;
+            float trimDb;
+        };
+        const auto maderaLowTrim = [&] (FloatLanes x, int frame)
+        {
+            const auto trimDb = maderaTrimDb (boost.at (frame));
+            return Trimmed { maderaOn ? lowTrim.process (x, trimDb) : x, trimDb };
+        };
+        const auto maderaHighTrim = [&] (Trimmed in, int)
+        { return maderaOn ? highTrim.process (in.audio, in.trimDb) : in.audio; };
+        const auto brillo = [&] (FloatLanes x, int) { return brilloOn ? shelf.process (x) : x; };
 
-        runSkewedStages<14> (
-            numSamples, [&](int t, auto has) __attribute__ ((always_inline)) {
-                if (has (13))
-                    storeFrame (brilloOn ? brilloTrimBand.process (afterShelf, brilloTrim.at (t - 13)) : afterShelf,
-                                channels, numChannels, t - 13);
-
-                if (has (12))
-                    afterShelf = brilloOn ? shelf.process (afterFocoTrim) : afterFocoTrim;
-
-                if (has (11))
-                    afterFocoTrim = focoOn ? focoTrimBand.process (afterFoco, focoTrim.at (t - 11)) : afterFoco;
-
-                if (has (10))
-                    afterFoco = focoOn ? focoBand.process (afterMadera, focoGain.at (t - 10)) : afterMadera;
-
-                if (has (9))
-                    afterMadera = maderaOn ? highTrim.process (afterLowTrim, trimDb) : afterLowTrim;
-
-                if (has (8))
-                {
-                    // Both trims of a frame take the same value, worked out once.
-                    trimDb = maderaTrimDb (boost.at (t - 8));
-                    afterLowTrim = maderaOn ? lowTrim.process (afterBell, trimDb) : afterBell;
-                }
-
-                if (has (7))
-                    afterBell = maderaOn ? bell.processAtGain (waiting[5]) : waiting[5];
-
-                if (has (6))
-                {
-                    if (maderaOn)
-                        bell.takeGain (bellDb);
-                    waiting[5] = waiting[4];
-                }
-
-                // The dynamic band pulls a boost back towards 0 dB, never below it, and runs only
-                // while there is a boost. Its offset glides, so while the boost itself is being
-                // turned down the glide can lag behind; held at -d, the bell lands on exactly 0 dB
-                // when the boost ends instead of jumping there.
-                if (has (5))
-                {
-                    if (maderaOn)
-                    {
-                        const auto d = boost.at (t - 5);
-                        const auto dynamicDb = d > 0.0f ? juce::jmax (-d, dynamics.glideTowards (cutTarget)) : 0.0f;
-                        bellDb = d + dynamicDb;
-                    }
-                    waiting[4] = waiting[3];
-                }
-
-                if (has (4))
-                {
-                    if (maderaOn)
-                    {
-                        const auto d = boost.at (t - 4);
-                        if (d > 0.0f)
-                            cutTarget = dynamics.cutFor (envelope, d);
-                    }
-                    waiting[3] = waiting[2];
-                }
-
-                if (has (3))
-                {
-                    if (maderaOn && boost.at (t - 3) > 0.0f)
-                        envelope = dynamics.follow (detector);
-                    waiting[2] = waiting[1];
-                }
-
-                if (has (2))
-                {
-                    if (maderaOn && boost.at (t - 2) > 0.0f)
-                        detector = dynamics.detect (sidechainInput);
-                    waiting[1] = waiting[0];
-                }
-
-                if (has (1))
-                {
-                    if (maderaOn)
-                    {
-                        // The side chain takes one value per frame from both channels.
-                        const auto detected = sidechain.process (afterCuerpo);
-                        sidechainInput = detected[0];
-                        if (numChannels > 1)
-                            sidechainInput = (sidechainInput + detected[1]) * 0.5f;
-                    }
-                    waiting[0] = afterCuerpo;
-                }
-
-                if (has (0))
-                {
-                    const auto x = loadFrame (channels, numChannels, t);
-                    afterCuerpo = cuerpoOn ? cuerpo.process (x, cuerpoGain.at (t)) : x;
-                }
-            });
+        // The four controls in series, as one pipeline of stages; a control at rest passes its
+        // input on.
+        StagePipeline::run (
+            numSamples, [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); },
+            [channels, numChannels] (FloatLanes out, int frame) { storeFrame (out, channels, numChannels, frame); },
+            std::tuple_cat (std::tuple { EqBandStage<const DecibelRamp&> { cuerpo, cuerpoOn, cuerpoGain } },
+                            bell.stages (maderaDepth, numChannels),
+                            std::tuple { maderaLowTrim, maderaHighTrim,
+                                         EqBandStage<const DecibelRamp&> { focoBand, focoOn, focoGain },
+                                         EqBandStage<const DecibelRamp&> { focoTrimBand, focoOn, focoTrim }, brillo,
+                                         EqBandStage<const DecibelRamp&> { brilloTrimBand, brilloOn, brilloTrim } }));
 
         if (cuerpoOn)
             cuerpo.store (cuerpoBands, numChannels);
 
         if (maderaOn)
         {
-            bell.store (maderaBands, numChannels);
+            bell.store (madera, numChannels);
             lowTrim.store (maderaLowTrimBands, numChannels);
             highTrim.store (maderaHighTrimBands, numChannels);
-            sidechain.store (maderaSidechain, numChannels);
-            maderaDynamics = dynamics;
         }
 
         if (focoOn || brilloOn)
@@ -298,20 +212,20 @@ void ToneControls::snapTo (const Settings& settings) noexcept
     previous.brilloDb = brilloDbNow;
 }
 
-void ToneControls::processBaseline (float* const* channels, int numChannels, int numSamples,
-                                    const Settings& settings) noexcept
-{
-    processFrames (channels, numChannels, numSamples, settings);
-}
-
-AMBREL_WIDE_LOOP void ToneControls::processWide (float* const* channels, int numChannels, int numSamples,
-                                                 const Settings& settings) noexcept
-{
-    processFrames (channels, numChannels, numSamples, settings);
-}
-
-AMBREL_AVX512_LOOP void ToneControls::processAvx512 (float* const* channels, int numChannels, int numSamples,
+[[gnu::flatten]] void ToneControls::processBaseline (float* const* channels, int numChannels, int numSamples,
                                                      const Settings& settings) noexcept
+{
+    processFrames (channels, numChannels, numSamples, settings);
+}
+
+[[gnu::flatten]] AMBREL_WIDE_LOOP void ToneControls::processWide (float* const* channels, int numChannels,
+                                                                  int numSamples, const Settings& settings) noexcept
+{
+    processFrames (channels, numChannels, numSamples, settings);
+}
+
+[[gnu::flatten]] AMBREL_AVX512_LOOP void ToneControls::processAvx512 (float* const* channels, int numChannels,
+                                                                      int numSamples, const Settings& settings) noexcept
 {
     processFrames (channels, numChannels, numSamples, settings);
 }

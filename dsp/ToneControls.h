@@ -1,9 +1,8 @@
 #pragma once
 
-#include "AutoThresholdDynamicBand.h"
 #include "BrilloShelf.h"
+#include "DynamicBell.h"
 #include "SvfEqBand.h"
-#include "TptBandPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -42,9 +41,9 @@ private:
     float prevFocoTrimDb = 0.0f, prevBrilloTrimDb = 0.0f;
     bool cuerpoActive = true, focoActive = true, brilloActive = true, maderaActive = true;
 
-    SvfEqBand cuerpoBands[2], maderaBands[2], maderaLowTrimBands[2], maderaHighTrimBands[2];
-    TptBandPass maderaSidechain[2];
-    AutoThresholdDynamicBand maderaDynamics;
+    SvfEqBand cuerpoBands[2];
+    DynamicBell madera;
+    SvfEqBand maderaLowTrimBands[2], maderaHighTrimBands[2];
     SvfEqBand focoBands[2], focoTrimBands[2];
     BrilloShelf brilloShelf;
     SvfEqBand brilloTrimBands[2];
