@@ -2,7 +2,6 @@
 
 #include "EqBandStage.h"
 #include "StagePipeline.h"
-#include "WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,52 +97,16 @@ template <bool takesFilters>
     }
 }
 
-[[gnu::always_inline]] inline void LineInputEqChain::processFramesThen (float* const* channels, int numChannels,
-                                                                        int numSamples, FixedSlopeFilter* thenFirst,
-                                                                        FixedSlopeFilter* thenSecond) noexcept
+// Flattened, so that every stage and filter step is inlined into the loop and the states stay in
+// registers.
+[[gnu::flatten]] void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    if (thenFirst != nullptr && thenSecond != nullptr)
-        processFrames<true> (channels, numChannels, numSamples, thenFirst, thenSecond);
-    else
-        processFrames<false> (channels, numChannels, numSamples, nullptr, nullptr);
+    processFrames<false> (channels, numChannels, numSamples, nullptr, nullptr);
 }
 
-[[gnu::flatten]] void LineInputEqChain::processBlockBaseline (float* const* channels, int numChannels, int numSamples,
-                                                              FixedSlopeFilter* thenFirst,
-                                                              FixedSlopeFilter* thenSecond) noexcept
+[[gnu::flatten]] void LineInputEqChain::processBlockThen (FixedSlopeFilter& first, FixedSlopeFilter& second,
+                                                          float* const* channels, int numChannels,
+                                                          int numSamples) noexcept
 {
-    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
-}
-
-[[gnu::flatten]] AMBREL_WIDE_LOOP void LineInputEqChain::processBlockWide (float* const* channels, int numChannels,
-                                                                           int numSamples, FixedSlopeFilter* thenFirst,
-                                                                           FixedSlopeFilter* thenSecond) noexcept
-{
-    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
-}
-
-[[gnu::flatten]] AMBREL_AVX512_LOOP void LineInputEqChain::processBlockAvx512 (float* const* channels, int numChannels,
-                                                                               int numSamples,
-                                                                               FixedSlopeFilter* thenFirst,
-                                                                               FixedSlopeFilter* thenSecond) noexcept
-{
-    processFramesThen (channels, numChannels, numSamples, thenFirst, thenSecond);
-}
-
-namespace
-{
-const auto chosenProcessBlock =
-    WideLoops::choose (&LineInputEqChain::processBlockBaseline, &LineInputEqChain::processBlockWide,
-                       &LineInputEqChain::processBlockAvx512);
-} // namespace
-
-void LineInputEqChain::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
-{
-    (this->*chosenProcessBlock) (channels, numChannels, numSamples, nullptr, nullptr);
-}
-
-void LineInputEqChain::processBlockThen (FixedSlopeFilter& first, FixedSlopeFilter& second, float* const* channels,
-                                         int numChannels, int numSamples) noexcept
-{
-    (this->*chosenProcessBlock) (channels, numChannels, numSamples, &first, &second);
+    processFrames<true> (channels, numChannels, numSamples, &first, &second);
 }

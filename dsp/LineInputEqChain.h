@@ -36,22 +36,7 @@ public:
     void processBlockThen (FixedSlopeFilter& first, FixedSlopeFilter& second, float* const* channels, int numChannels,
                            int numSamples) noexcept;
 
-    /** The loop behind processBlock and processBlockThen (whose filters are thenFirst and
-        thenSecond; without both it is processBlock): the baseline copy, the AVX2 one and the
-        AVX-512 one, of which WideLoops::choose picks one at load. The AVX2 copy's three-operand
-        instructions spare the register copies that the skewed stages otherwise need; AVX-512's 32
-        registers spare the spills. */
-    void processBlockBaseline (float* const* channels, int numChannels, int numSamples,
-                               FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
-    void processBlockWide (float* const* channels, int numChannels, int numSamples,
-                           FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
-    void processBlockAvx512 (float* const* channels, int numChannels, int numSamples,
-                             FixedSlopeFilter* thenFirst = nullptr, FixedSlopeFilter* thenSecond = nullptr) noexcept;
-
 private:
-    void processFramesThen (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
-                            FixedSlopeFilter* thenSecond) noexcept;
-
     template <bool takesFilters>
     void processFrames (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
                         FixedSlopeFilter* thenSecond) noexcept;

@@ -3,7 +3,6 @@
 #include "EqBandStage.h"
 #include "FloatLanes.h"
 #include "StagePipeline.h"
-#include "WideLoops.h"
 
 namespace
 {
@@ -212,31 +211,9 @@ void ToneControls::snapTo (const Settings& settings) noexcept
     previous.brilloDb = brilloDbNow;
 }
 
-[[gnu::flatten]] void ToneControls::processBaseline (float* const* channels, int numChannels, int numSamples,
-                                                     const Settings& settings) noexcept
+// Flattened, so that every stage is inlined into the loop and the states stay in registers.
+[[gnu::flatten]] void ToneControls::process (float* const* channels, int numChannels, int numSamples,
+                                             const Settings& settings) noexcept
 {
     processFrames (channels, numChannels, numSamples, settings);
-}
-
-[[gnu::flatten]] AMBREL_WIDE_LOOP void ToneControls::processWide (float* const* channels, int numChannels,
-                                                                  int numSamples, const Settings& settings) noexcept
-{
-    processFrames (channels, numChannels, numSamples, settings);
-}
-
-[[gnu::flatten]] AMBREL_AVX512_LOOP void ToneControls::processAvx512 (float* const* channels, int numChannels,
-                                                                      int numSamples, const Settings& settings) noexcept
-{
-    processFrames (channels, numChannels, numSamples, settings);
-}
-
-namespace
-{
-const auto chosenProcess =
-    WideLoops::choose (&ToneControls::processBaseline, &ToneControls::processWide, &ToneControls::processAvx512);
-} // namespace
-
-void ToneControls::process (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept
-{
-    (this->*chosenProcess) (channels, numChannels, numSamples, settings);
 }

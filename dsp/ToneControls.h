@@ -28,12 +28,6 @@ public:
     /** The first one or two channels in place, gliding from the previous settings to these. */
     void process (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
 
-    /** The loop behind process: the baseline, AVX2 or AVX-512 copy, of which WideLoops::choose
-        picks one at load. */
-    void processBaseline (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
-    void processWide (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
-    void processAvx512 (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
-
 private:
     void processFrames (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
 

@@ -1,5 +1,4 @@
 #include "../../dsp/LineInputEqChain.h"
-#include "../../dsp/WideLoops.h"
 #include "../../processor/LineVoicings.h"
 #include "TestSignals.h"
 
@@ -209,54 +208,6 @@ TEST_P (LineInputEqChainVoicing, BlockSizeDoesNotChangeTheOutput)
     const std::vector<std::vector<float>> input { noise (8192, 9, 0.5f), noise (8192, 10, 0.5f) };
 
     EXPECT_EQ (process (whole, input, 8192), process (pieces, input, 37));
-}
-
-// The AVX2 and AVX-512 copies of the loop must give the baseline's exact bits, with the presence
-// band cutting and releasing, for mono and stereo, in blocks shorter and longer than the chain of
-// stages.
-TEST_P (LineInputEqChainVoicing, WideLoopMatchesTheBaselineBitForBit)
-{
-    if (! WideLoops::available())
-        GTEST_SKIP() << "no AVX2 on this processor";
-
-    using Copy = void (LineInputEqChain::*) (float* const*, int, int, FixedSlopeFilter*, FixedSlopeFilter*) noexcept;
-    std::vector<std::pair<const char*, Copy>> copies { { "AVX2", &LineInputEqChain::processBlockWide } };
-    if (WideLoops::widest() == WideLoops::Copy::avx512)
-        copies.emplace_back ("AVX-512", &LineInputEqChain::processBlockAvx512);
-
-    auto swelling = [] (unsigned seed)
-    {
-        auto samples = noise (24000, seed, 1.0f);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] *= i % 6000 < 3000 ? 0.9f : 0.01f;
-        samples[100] = 1.0e-40f;
-        samples[101] = -0.0f;
-        return samples;
-    };
-
-    for (const auto& [copyName, copy] : copies)
-        for (const auto numChannels : { 1, 2 })
-        {
-            auto baseline = makeChain (6.0f);
-            auto wide = makeChain (6.0f);
-            std::vector<std::vector<float>> expected, actual;
-            for (int ch = 0; ch < numChannels; ++ch)
-                expected.push_back (swelling (20u + static_cast<unsigned> (ch)));
-            actual = expected;
-
-            inBlocks (expected, actual, { 1, 3, 7, 8, 9, 64, 512 },
-                      [&] (float* const* expectedBlock, float* const* actualBlock, int length)
-                      {
-                          baseline.processBlockBaseline (expectedBlock, numChannels, length);
-                          (wide.*copy) (actualBlock, numChannels, length, nullptr, nullptr);
-                      });
-
-            for (int ch = 0; ch < numChannels; ++ch)
-                EXPECT_EQ (std::memcmp (expected[static_cast<size_t> (ch)].data(),
-                                        actual[static_cast<size_t> (ch)].data(), expected[0].size() * sizeof (float)),
-                           0)
-                    << copyName << ", " << numChannels << " channels, channel " << ch;
-        }
 }
 
 // Two filters taken along in the voicing's pass must give the bits of running them afterwards,

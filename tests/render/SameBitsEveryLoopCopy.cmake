@@ -1,6 +1,6 @@
-# Renders the demo phrase with every stage in use three ways: with the widest copies of the loops
-# this processor runs, with the copies capped at AVX2 and with the baseline copies forced, and
-# expects the files to be identical. Called by CTest with RENDER (the command), INPUT and WORK_DIR.
+# Renders the demo phrase with every stage in use two ways: with the AVX2 copies of the loops where
+# this processor runs them and with the baseline copies forced, and expects the files to be
+# identical. Called by CTest with RENDER (the command), INPUT and WORK_DIR.
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 foreach(voicing "LINE 1" "LINE 2" "MIC")
@@ -10,7 +10,7 @@ foreach(voicing "LINE 1" "LINE 2" "MIC")
         --set IN_GAIN=9 --set COMPRESOR=0.7 --set CUERPO=3 --set MADERA=6 --set FOCO=-2.5 --set BRILLO=5
         --bits 32)
 
-    foreach(cap "widest" "avx2" "baseline")
+    foreach(cap "widest" "baseline")
         execute_process(COMMAND "${CMAKE_COMMAND}" -E env AMBREL_WIDEST_LOOPS=${cap}
                                 "${RENDER}" "${INPUT}" "${WORK_DIR}/${name}-${cap}.wav" ${settings}
                         RESULT_VARIABLE result OUTPUT_QUIET)
@@ -20,13 +20,11 @@ foreach(voicing "LINE 1" "LINE 2" "MIC")
         endif()
     endforeach()
 
-    foreach(cap "widest" "avx2")
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                                "${WORK_DIR}/${name}-${cap}.wav" "${WORK_DIR}/${name}-baseline.wav"
-                        RESULT_VARIABLE differ)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                            "${WORK_DIR}/${name}-widest.wav" "${WORK_DIR}/${name}-baseline.wav"
+                    RESULT_VARIABLE differ)
 
-        if(NOT differ EQUAL 0)
-            message(FATAL_ERROR "${voicing}: the loops capped at ${cap} and the baseline loops render different samples")
-        endif()
-    endforeach()
+    if(NOT differ EQUAL 0)
+        message(FATAL_ERROR "${voicing}: the AVX2 and the baseline loops render different samples")
+    endif()
 endforeach()
