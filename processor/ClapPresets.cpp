@@ -13,6 +13,7 @@ namespace
 {
 constexpr auto pluginId = JUCE_STRINGIFY (JucePlugin_CFBundleIdentifier);
 constexpr auto providerId = JUCE_STRINGIFY (JucePlugin_CFBundleIdentifier) ".factory-presets";
+constexpr auto presetsTitle = JucePlugin_Name " factory presets";
 
 /** A preset's load key is its slug, as in the LV2 preset URIs: as stable as the preset's name. */
 const std::vector<std::string>& loadKeys()
@@ -59,8 +60,7 @@ struct Provider
     const clap_preset_discovery_indexer* indexer;
 };
 
-const clap_preset_discovery_provider_descriptor providerDescriptor { CLAP_VERSION_INIT, providerId,
-                                                                     JucePlugin_Name " factory presets",
+const clap_preset_discovery_provider_descriptor providerDescriptor { CLAP_VERSION_INIT, providerId, presetsTitle,
                                                                      JucePlugin_Manufacturer };
 
 const Provider& providerOf (const clap_preset_discovery_provider* provider)
@@ -70,8 +70,7 @@ const Provider& providerOf (const clap_preset_discovery_provider* provider)
 
 bool declareLocation (const clap_preset_discovery_provider* provider)
 {
-    const clap_preset_discovery_location location { CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT,
-                                                    JucePlugin_Name " factory presets",
+    const clap_preset_discovery_location location { CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT, presetsTitle,
                                                     CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr };
     const auto* indexer = providerOf (provider).indexer;
     return indexer->declare_location != nullptr && indexer->declare_location (indexer, &location);
