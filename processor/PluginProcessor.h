@@ -13,11 +13,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#if HAS_CLAP_JUCE_EXTENSIONS
+    #include <clap-juce-extensions/clap-juce-extensions.h>
+#endif
+
 #include <atomic>
 
+// clang-format off
 /** The ORU Ambrel Acoustic channel: its parameters, saved state and lifecycle, and the chain of
     units it runs in order on each sub-block (see docs/architecture.md). */
 class AmbrelAcousticAudioProcessor final : public juce::AudioProcessor
+#if HAS_CLAP_JUCE_EXTENSIONS
+                                         , public clap_juce_extensions::clap_juce_audio_processor_capabilities
+#endif
+// clang-format on
 {
 public:
     static constexpr int defaultEditorWidth = 650;
@@ -53,6 +62,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+#if HAS_CLAP_JUCE_EXTENSIONS
+    // CLAP hosts load the factory presets by the keys their preset discovery lists (ClapPresets.cpp).
+    bool supportsPresetLoad() const noexcept override;
+    bool presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept override;
+#endif
 
     /** What setStateInformation does, telling whether the state was taken: false means it was
         refused and nothing changed. Everything that restores a saved state from outside comes
