@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-void AutoThresholdDynamicBand::prepare (double newSampleRate, double attackSeconds, double releaseSeconds,
+void AutoThresholdDynamicBand::prepare (double sampleRate, double attackSeconds, double releaseSeconds,
                                         double rmsSeconds)
 {
-    sampleRate = newSampleRate;
     attackCoef = static_cast<float> (onePoleCoefficient (attackSeconds, sampleRate));
     releaseCoef = static_cast<float> (onePoleCoefficient (releaseSeconds, sampleRate));
     rmsCoef = static_cast<float> (onePoleCoefficient (rmsSeconds, sampleRate));
@@ -18,7 +17,6 @@ void AutoThresholdDynamicBand::prepare (double newSampleRate, double attackSecon
     ramp.rampSteps = static_cast<int> (std::floor (rampSeconds * sampleRate));
 
     reset();
-    ratio = compressionRatio;
 }
 
 void AutoThresholdDynamicBand::reset() noexcept

@@ -21,7 +21,7 @@ public:
     /** Levels at or below this never move the threshold, so silence does not drag it down. */
     static constexpr float thresholdGateDb = -90.0f;
 
-    void prepare (double newSampleRate, double attackSeconds, double releaseSeconds, double rmsSeconds);
+    void prepare (double sampleRate, double attackSeconds, double releaseSeconds, double rmsSeconds);
 
     /** Clears the running state; coefficients stay. */
     void reset() noexcept;
@@ -127,15 +127,13 @@ private:
         }
 
         const auto overDb = levelDb - static_cast<float> (thresholdDb);
-        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / ratio) : 0.0f;
+        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / compressionRatio) : 0.0f;
         return heldCutDb;
     }
 
-    double sampleRate = 44100.0;
     float attackCoef = 0.0f, releaseCoef = 0.0f;
     float rmsCoef = 0.0f;
     double thresholdCoef = 0.0;
-    float ratio = compressionRatio;
     float envelope = 0.0f;
     float meanSquare = 0.0f;
     double thresholdDb = floorDb;

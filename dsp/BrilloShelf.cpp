@@ -10,7 +10,6 @@ void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
 {
     sampleRate = newSampleRate;
     frequency = std::min (0.45f * static_cast<float> (sampleRate), cornerHz);
-    q = shelfQ;
     clearState();
     coefficients = design (gainDb);
 }
@@ -27,7 +26,7 @@ BrilloShelf::Coefficients BrilloShelf::design (float gainDb) const noexcept
     const auto a = std::sqrt (std::max (1.0e-15f, linearGain));
     const auto omega = juce::MathConstants<float>::twoPi * std::max (2.0f, frequency) / static_cast<float> (sampleRate);
     const auto cosOmega = std::cos (omega);
-    const auto beta = std::sqrt (a) * std::sin (omega) / q;
+    const auto beta = std::sqrt (a) * std::sin (omega) / shelfQ;
 
     const auto b0 = a * ((a + 1.0f) + (a - 1.0f) * cosOmega + beta);
     const auto b1 = -2.0f * a * ((a - 1.0f) + (a + 1.0f) * cosOmega);

@@ -35,7 +35,6 @@ public:
 private:
     double sampleRate = 44100.0;
     float frequency = cornerHz;
-    float q = shelfQ;
     float z1[2] { 0.0f, 0.0f };
     float z2[2] { 0.0f, 0.0f };
     Coefficients coefficients;

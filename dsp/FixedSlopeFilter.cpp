@@ -56,9 +56,8 @@ void FixedSlopeFilter::Section::reset() noexcept
     s2 = FloatLanes {};
 }
 
-void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder)
+void FixedSlopeFilter::prepare (double sampleRate, Kind kind, float cutoffHz, int newOrder)
 {
-    kind = newKind;
     order = newOrder;
 
     const auto fs = static_cast<float> (sampleRate);

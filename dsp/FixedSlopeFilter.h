@@ -17,11 +17,10 @@ public:
     };
 
     static constexpr float maxCutoffRatio = 0.45f;
-    static constexpr int maxChannels = 2;
 
     /** Installs the Butterworth sections of the order (any order outside 1..3 is the
         fourth-order cascade) for the cutoff, limited to 45 % of the sample rate, then resets. */
-    void prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder);
+    void prepare (double sampleRate, Kind kind, float cutoffHz, int newOrder);
 
     /** Clears the state of every section; coefficients stay. */
     void reset() noexcept;
@@ -72,7 +71,6 @@ private:
         }
     };
 
-    Kind kind = Kind::HighPass;
     int order = 2;
     Section firstOrder;
     Section firstBiquad;

@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-void RmsClipFollower::prepare (double newSampleRate)
+void RmsClipFollower::prepare (double sampleRate)
 {
-    sampleRate = newSampleRate;
     const auto fs = static_cast<float> (sampleRate);
 
     coef[0] = 1.0f - std::exp (-1.0f / (fs * riseSeconds));

@@ -54,10 +54,8 @@ AMBREL_WIDE_LOOP void SingleKnobCompressor::applyGainWide (float* samples, const
     applyGainLoop (samples, gains, numSamples, makeup);
 }
 
-void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int maxBlockSize)
+void SingleKnobCompressor::prepare (double sampleRate, int numChannels, int maxBlockSize)
 {
-    sampleRate = newSampleRate;
-
     preparedChannels = numChannels == 1 ? 1 : 2;
     preparedBlockSize = std::max (1, maxBlockSize);
 

@@ -15,7 +15,7 @@
 class SingleKnobCompressor
 {
 public:
-    void prepare (double newSampleRate, int numChannels, int maxBlockSize);
+    void prepare (double sampleRate, int numChannels, int maxBlockSize);
 
     /** Clears the oversampler's state and the gain; the release coefficient and the
         published reduction keep their values. */
@@ -40,7 +40,6 @@ private:
     float updateGain (double target) noexcept;
 
     PolyphaseOversampler oversampler;
-    double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
     double gain = 1.0;
     double attackCoef = 0.0;

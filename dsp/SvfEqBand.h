@@ -3,7 +3,7 @@
 #include "DecibelGain.h"
 #include "FloatLanes.h"
 
-/** One channel of a bell, low-shelf or high-shelf equaliser band: a trapezoidal
+/** One channel of a bell or low-shelf equaliser band: a trapezoidal
     state-variable filter whose outputs are mixed back into the input. Frequency and Q
     are fixed by setup; the gain arrives in dB with every sample and is converted to a
     linear factor only when it changes.
@@ -14,8 +14,7 @@ public:
     enum class Type : int
     {
         Bell = 0,
-        LowShelf = 1,
-        HighShelf = 2
+        LowShelf = 1
     };
 
     static constexpr float maxFrequencyRatio = 0.45f;
@@ -67,7 +66,7 @@ private:
         if (__builtin_expect (type == Type::Bell, 1))
             return x + a * bp * twoR;
 
-        return type == Type::HighShelf ? x + a * hp : x + a * lp;
+        return x + a * lp;
     }
 
     Type type = Type::Bell;

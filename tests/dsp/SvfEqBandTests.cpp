@@ -32,7 +32,7 @@ TEST (SvfEqBand, ZeroDecibelsIsTheIdentityForEveryType)
     std::mt19937 generator (3);
     std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
 
-    for (auto type : { Type::Bell, Type::LowShelf, Type::HighShelf })
+    for (auto type : { Type::Bell, Type::LowShelf })
     {
         SvfEqBand band;
         band.setup (fs, 700.0f, 0.7f, type);
@@ -93,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P (
     DcAndNyquist, SvfEqBandShelves,
     testing::Values (ExtremeCase { "LowShelfBoostAtDc", Type::LowShelf, 6.0f, false, 1.9952623, 1.0e-4 },
                      ExtremeCase { "LowShelfMinus100AtDc", Type::LowShelf, -100.0f, false, 1.0e-5, 1.0e-5 },
-                     ExtremeCase { "LowShelfLeavesNyquist", Type::LowShelf, -100.0f, true, 1.0, 1.0e-3 },
-                     ExtremeCase { "HighShelfCutAtNyquist", Type::HighShelf, -12.0f, true, 0.25118864, 1.0e-4 },
-                     ExtremeCase { "HighShelfLeavesDc", Type::HighShelf, -12.0f, false, 1.0, 1.0e-4 }),
+                     ExtremeCase { "LowShelfLeavesNyquist", Type::LowShelf, -100.0f, true, 1.0, 1.0e-3 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // Off the band's own frequency the response depends on Q and on the frequency warping, which
@@ -123,8 +121,6 @@ double prototypeGainDb (const ShapeCase& c)
     {
         case Type::LowShelf:
             return toDb (lowShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
-        case Type::HighShelf:
-            return toDb (highShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
         case Type::Bell:
             break;
     }
@@ -155,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P (
                      ShapeCase { "LowShelfQ0_7071Midpoint", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 150.0 },
                      ShapeCase { "LowShelfQ0_7071Above", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 212.0 },
                      ShapeCase { "LowShelfQ2Midpoint", Type::LowShelf, 150.0f, 2.0f, 3.0f, 150.0 },
-                     ShapeCase { "LowShelfQ2Above", Type::LowShelf, 150.0f, 2.0f, 3.0f, 212.0 },
-                     ShapeCase { "HighShelfQ0_5Below", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 6364.0 },
-                     ShapeCase { "HighShelfQ0_5Midpoint", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 9000.0 },
-                     ShapeCase { "HighShelfQ0_5Above", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 12728.0 },
-                     ShapeCase { "HighShelfQ1_5Midpoint", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 9000.0 },
-                     ShapeCase { "HighShelfQ1_5Below", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 6364.0 }),
+                     ShapeCase { "LowShelfQ2Above", Type::LowShelf, 150.0f, 2.0f, 3.0f, 212.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)
