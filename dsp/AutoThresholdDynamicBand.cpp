@@ -13,7 +13,8 @@ void AutoThresholdDynamicBand::prepare (double sampleRate, double attackSeconds,
     rmsCoef = static_cast<float> (onePoleCoefficient (rmsSeconds, sampleRate));
 
     // The threshold moves once per evaluation, i.e. every fourth sample.
-    thresholdCoef = 1.0 - std::exp (-samplesPerEvaluation / (thresholdSeconds * sampleRate));
+    thresholdCoef = onePoleCoefficient<OnePoleForm::oneMinusExp> (thresholdSeconds, sampleRate,
+                                                                  static_cast<double> (samplesPerEvaluation));
     ramp.rampSteps = static_cast<int> (std::floor (rampSeconds * sampleRate));
 
     reset();

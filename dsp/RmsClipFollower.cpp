@@ -1,6 +1,7 @@
 #include "RmsClipFollower.h"
 
 #include "LevelMaths.h"
+#include "OnePoleCoefficient.h"
 
 #include <cmath>
 
@@ -8,8 +9,8 @@ void RmsClipFollower::prepare (double sampleRate)
 {
     const auto fs = static_cast<float> (sampleRate);
 
-    coef[0] = 1.0f - std::exp (-1.0f / (fs * riseSeconds));
-    coef[1] = 1.0f - std::exp (-1.0f / (fs * fallSeconds));
+    coef[0] = onePoleCoefficient<OnePoleForm::oneMinusExp> (riseSeconds, fs);
+    coef[1] = onePoleCoefficient<OnePoleForm::oneMinusExp> (fallSeconds, fs);
     holdSamples = static_cast<int> (clipHoldSeconds * sampleRate);
 
     meanSquare = 0.0f;

@@ -3,6 +3,7 @@
 #include "DecibelGain.h"
 #include "LevelMaths.h"
 #include "OnePoleCoefficient.h"
+#include "Saturator.h"
 #include "WideLoops.h"
 
 #include <algorithm>
@@ -20,16 +21,9 @@ constexpr float fixedOutputGain = 0.95f;
 constexpr float maxDrive = 15.0f;
 constexpr double detectorScale = 0.75;
 constexpr float minAppliedGain = 0.001f;
-constexpr float saturatorInputLimit = 4.97f;
-constexpr float saturatorOutputGain = 1.05f;
+constexpr float softClipGain = 1.05f;
 
-float softClip (float x) noexcept
-{
-    // Two plain selects instead of a nested one: the compiler can vectorise them, and a NaN stays NaN.
-    auto limited = x > saturatorInputLimit ? saturatorInputLimit : x;
-    limited = limited < -saturatorInputLimit ? -saturatorInputLimit : limited;
-    return saturatorOutputGain * juce::dsp::FastMathApproximations::tanh (limited);
-}
+float softClip (float x) noexcept { return softClipGain * Saturator::clampedTanh (x); }
 
 [[gnu::always_inline]] inline void applyGainLoop (float* samples, const float* gains, size_t numSamples,
                                                   float makeup) noexcept
