@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
 {
@@ -16,11 +15,11 @@ void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
 
 void BrilloShelf::clearState() noexcept
 {
-    std::fill (std::begin (z1), std::end (z1), 0.0f);
-    std::fill (std::begin (z2), std::end (z2), 0.0f);
+    for (auto& channel : states)
+        channel = {};
 }
 
-BrilloShelf::Coefficients BrilloShelf::design (float gainDb) const noexcept
+Biquad BrilloShelf::design (float gainDb) const noexcept
 {
     const auto linearGain = DecibelGain::ofShelf (gainDb);
     const auto a = std::sqrt (std::max (1.0e-15f, linearGain));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Biquad.h"
 #include "FloatLanes.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -49,26 +50,14 @@ private:
         with the channels' states in lanes 0 and 1. */
     struct Section
     {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        Biquad coefficients;
         FloatLanes s1 {}, s2 {};
 
-        void install (const juce::dsp::IIR::Coefficients<float>& coefficients) noexcept;
+        void install (const juce::dsp::IIR::Coefficients<float>& design) noexcept;
         void reset() noexcept;
 
-        FloatLanes processFirstOrder (FloatLanes x) noexcept
-        {
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y;
-            return y;
-        }
-
-        FloatLanes processBiquad (FloatLanes x) noexcept
-        {
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
+        FloatLanes processFirstOrder (FloatLanes x) noexcept { return coefficients.stepFirstOrder (x, s1); }
+        FloatLanes processBiquad (FloatLanes x) noexcept { return coefficients.step (x, s1, s2); }
     };
 
     int order = 2;
