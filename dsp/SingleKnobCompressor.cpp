@@ -4,7 +4,6 @@
 #include "LevelMaths.h"
 #include "OnePoleCoefficient.h"
 #include "Saturator.h"
-#include "WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,28 +24,13 @@ constexpr float softClipGain = 1.05f;
 
 float softClip (float x) noexcept { return softClipGain * Saturator::clampedTanh (x); }
 
-[[gnu::always_inline]] inline void applyGainLoop (float* samples, const float* gains, size_t numSamples,
-                                                  float makeup) noexcept
+/** The make-up, each oversampled frame's gain and the soft clip on one channel, in place. */
+void applyGain (float* samples, const float* gains, size_t numSamples, float makeup) noexcept
 {
     for (size_t i = 0; i < numSamples; ++i)
         samples[i] = softClip (samples[i] * (makeup * gains[i]));
 }
-
-const auto chosenApplyGain =
-    WideLoops::choose (SingleKnobCompressor::applyGainBaseline, SingleKnobCompressor::applyGainWide);
 } // namespace
-
-void SingleKnobCompressor::applyGainBaseline (float* samples, const float* gains, size_t numSamples,
-                                              float makeup) noexcept
-{
-    applyGainLoop (samples, gains, numSamples, makeup);
-}
-
-AMBREL_WIDE_LOOP void SingleKnobCompressor::applyGainWide (float* samples, const float* gains, size_t numSamples,
-                                                           float makeup) noexcept
-{
-    applyGainLoop (samples, gains, numSamples, makeup);
-}
 
 void SingleKnobCompressor::prepare (double sampleRate, int numChannels, int maxBlockSize)
 {
@@ -128,7 +112,7 @@ float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, f
 
     for (auto* samples : { a, b })
         if (samples != nullptr)
-            chosenApplyGain (samples, gains, n, makeup);
+            applyGain (samples, gains, n, makeup);
 
     oversampler.processSamplesDown (piece);
     return minGain;

@@ -30,11 +30,6 @@ public:
     /** Deepest gain reduction of the last block, in dB (0 or negative), polled by the editor. */
     std::atomic<float> gainReductionDb { 0.0f };
 
-    /** The make-up, each oversampled frame's gain and the soft clip on one channel, in place: the
-        baseline loop, and the AVX2 one, which runs only where WideLoops::available(). */
-    static void applyGainBaseline (float* samples, const float* gains, size_t numSamples, float makeup) noexcept;
-    static void applyGainWide (float* samples, const float* gains, size_t numSamples, float makeup) noexcept;
-
 private:
     float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
     float updateGain (double target) noexcept;

@@ -18,9 +18,8 @@ void bend (juce::dsp::AudioBlock<float> block)
 }
 } // namespace
 
-// Every kind of loop: those compiled for the filter shapes JUCE designs (in their AVX2 copies
-// where the processor runs them, and in their baseline copies), and the general ones that would
-// serve a shape without compiled loops.
+// Both kinds of loop: those compiled for the filter shapes JUCE designs, and the general ones that
+// would serve a shape without compiled loops.
 class PolyphaseOversamplerLoops : public testing::TestWithParam<PolyphaseOversampler::Loops>
 {
 };
@@ -82,16 +81,13 @@ TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Loops, PolyphaseOversamplerLoops,
-                          testing::Values (PolyphaseOversampler::Loops::fastest, PolyphaseOversampler::Loops::baseline,
-                                           PolyphaseOversampler::Loops::general),
+                          testing::Values (PolyphaseOversampler::Loops::compiled, PolyphaseOversampler::Loops::general),
                           [] (const testing::TestParamInfo<PolyphaseOversampler::Loops>& loops)
                           {
                               switch (loops.param)
                               {
-                                  case PolyphaseOversampler::Loops::fastest:
-                                      return "Fastest";
-                                  case PolyphaseOversampler::Loops::baseline:
-                                      return "Baseline";
+                                  case PolyphaseOversampler::Loops::compiled:
+                                      return "Compiled";
                                   case PolyphaseOversampler::Loops::general:
                                   default:
                                       return "General";

@@ -1,7 +1,5 @@
 #include "../../dsp/SingleKnobCompressor.h"
-#include "../../dsp/WideLoops.h"
 #include "TestSignals.h"
-#include "WideLoopCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -360,27 +358,3 @@ TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
     EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
 }
 } // namespace
-
-// The AVX2 copy of the make-up, gain and soft clip loop must give the baseline's exact bits.
-TEST (SingleKnobCompressorLoops, WideGainLoopMatchesTheBaselineBitForBit)
-{
-    if (! WideLoops::available())
-        GTEST_SKIP() << "no AVX2 on this processor";
-
-    const auto input = test_support::awkwardSamples ({ 4.97f, -4.97f, 4.9700003f, -4.9700003f }, 6.0f);
-    std::vector<float> gains (input.size());
-    for (size_t i = 0; i < gains.size(); ++i)
-        gains[i] = 0.001f + 0.999f * static_cast<float> ((i * 37) % 101) / 100.0f;
-
-    for (const auto makeup : { 0.95f, 2.1245f })
-    {
-        auto expected = input;
-        SingleKnobCompressor::applyGainBaseline (expected.data(), gains.data(), expected.size(), makeup);
-
-        test_support::expectSameBitsOnSlices (
-            input, expected,
-            [&] (float* block, size_t n, size_t offset)
-            { SingleKnobCompressor::applyGainWide (block, gains.data() + offset, n, makeup); },
-            "wide");
-    }
-}
