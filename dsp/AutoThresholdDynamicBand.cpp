@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-void AutoThresholdDynamicBand::prepare (double sampleRate, double attackSeconds, double releaseSeconds,
-                                        double rmsSeconds)
+void AutoThresholdDynamicBand::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
+    const auto sampleRate = spec.sampleRate;
+    const auto [attackSeconds, releaseSeconds, rmsSeconds] = settings;
     attackCoef = static_cast<float> (onePoleCoefficient (attackSeconds, sampleRate));
     releaseCoef = static_cast<float> (onePoleCoefficient (releaseSeconds, sampleRate));
     rmsCoef = static_cast<float> (onePoleCoefficient (rmsSeconds, sampleRate));

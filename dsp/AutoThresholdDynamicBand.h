@@ -3,6 +3,8 @@
 #include "FloatComparison.h"
 #include "LevelMaths.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,12 @@ public:
     /** Levels at or below this never move the threshold, so silence does not drag it down. */
     static constexpr float thresholdGateDb = -90.0f;
 
-    void prepare (double sampleRate, double attackSeconds, double releaseSeconds, double rmsSeconds);
+    struct Settings
+    {
+        double attackSeconds = 0.01, releaseSeconds = 0.2, rmsSeconds = 0.045;
+    };
+
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the running state; coefficients stay. */
     void reset() noexcept;

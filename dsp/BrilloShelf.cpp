@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
+void BrilloShelf::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
-    sampleRate = newSampleRate;
+    sampleRate = spec.sampleRate;
     frequency = std::min (0.45f * static_cast<float> (sampleRate), cornerHz);
-    clearState();
-    coefficients = design (gainDb);
+    reset();
 }
 
-void BrilloShelf::clearState() noexcept
+void BrilloShelf::reset() noexcept
 {
     for (auto& channel : states)
         channel = {};

@@ -3,6 +3,8 @@
 #include "Biquad.h"
 #include "ChannelPair.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 /** The BRILLO high shelf: a biquad for two channels in transposed direct form II whose
     coefficients glide from one sub-block's design to the next. */
 class BrilloShelf
@@ -11,12 +13,12 @@ public:
     static constexpr float cornerHz = 9000.0f;
     static constexpr float shelfQ = 0.5f;
 
-    /** Sets the corner for the rate, clears the states and designs the coefficients for the
-        gain, so that the first sub-block does not glide from a flat shelf. */
-    void prepare (double newSampleRate, float gainDb) noexcept;
+    /** Sets the corner for the rate and clears the states; snapTo then sets the gain the first
+        sub-block starts from, so that it does not glide from a flat shelf. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
 
     /** Clears the states of both channels; the coefficients stay. */
-    void clearState() noexcept;
+    void reset() noexcept;
 
     /** Makes the design for the gain the one the next sub-block starts from, without a glide. */
     void snapTo (float gainDb) noexcept { coefficients = design (gainDb); }

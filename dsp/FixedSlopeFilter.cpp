@@ -47,11 +47,12 @@ void FixedSlopeFilter::Section::reset() noexcept
     s2 = FloatLanes {};
 }
 
-void FixedSlopeFilter::prepare (double sampleRate, Kind kind, float cutoffHz, int newOrder)
+void FixedSlopeFilter::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
+    const auto [kind, cutoffHz, newOrder] = settings;
     order = newOrder;
 
-    const auto fs = static_cast<float> (sampleRate);
+    const auto fs = static_cast<float> (spec.sampleRate);
     const auto fc = std::min (maxCutoffRatio * fs, cutoffHz);
     const auto k = std::tan (fc * juce::MathConstants<float>::pi / fs);
 

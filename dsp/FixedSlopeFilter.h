@@ -19,9 +19,17 @@ public:
 
     static constexpr float maxCutoffRatio = 0.45f;
 
-    /** Installs the Butterworth sections of the order (any order outside 1..3 is the
-        fourth-order cascade) for the cutoff, limited to 45 % of the sample rate, then resets. */
-    void prepare (double sampleRate, Kind kind, float cutoffHz, int newOrder);
+    struct Settings
+    {
+        Kind kind = Kind::HighPass;
+        float cutoffHz = 1000.0f;
+        /** Any order outside 1..3 is the fourth-order cascade. */
+        int order = 2;
+    };
+
+    /** Installs the Butterworth sections of the order for the cutoff, limited to 45 % of the
+        sample rate, then resets. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the state of every section; coefficients stay. */
     void reset() noexcept;

@@ -43,11 +43,12 @@ void PolyphaseOversampler::Cascade::snapStatesToZero() noexcept
             snapToZero (channel[static_cast<size_t> (n)]);
 }
 
-void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlockSize, Loops loops)
+void PolyphaseOversampler::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    preparedChannels = juce::jlimit (1, maxChannels, numChannels);
-    preparedBlockSize = juce::jmax (1, maxBlockSize);
-    stages.resize ((size_t) juce::jlimit (1, 2, numStages));
+    const auto loops = settings.loops;
+    preparedChannels = juce::jlimit (1, maxChannels, static_cast<int> (spec.numChannels));
+    preparedBlockSize = juce::jmax (1, static_cast<int> (spec.maximumBlockSize));
+    stages.resize ((size_t) juce::jlimit (1, 2, settings.numStages));
 
     // The transition widths and stopband attenuations that JUCE uses at maximum quality.
     for (size_t n = 0; n < stages.size(); ++n)

@@ -23,8 +23,15 @@ public:
         general
     };
 
-    /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. Allocates; call while audio is stopped. */
-    void prepare (int numChannels, int numStages, int maxBlockSize, Loops loops = Loops::compiled);
+    struct Settings
+    {
+        /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. */
+        int numStages = 1;
+        Loops loops = Loops::compiled;
+    };
+
+    /** For the spec's channels (at most two) and block size. Allocates; call while audio is stopped. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears every filter state and buffer. */
     void reset() noexcept;

@@ -5,14 +5,19 @@
 
 #include <cmath>
 
-void RmsClipFollower::prepare (double sampleRate)
+void RmsClipFollower::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     const auto fs = static_cast<float> (sampleRate);
 
     coef[0] = onePoleCoefficient<OnePoleForm::oneMinusExp> (riseSeconds, fs);
     coef[1] = onePoleCoefficient<OnePoleForm::oneMinusExp> (fallSeconds, fs);
     holdSamples = static_cast<int> (clipHoldSeconds * sampleRate);
+    reset();
+}
 
+void RmsClipFollower::reset() noexcept
+{
     meanSquare = 0.0f;
     holdCounter = 0;
     levelDb.store (floorDb, std::memory_order_relaxed);

@@ -32,15 +32,17 @@ void applyGain (float* samples, const float* gains, size_t numSamples, float mak
 }
 } // namespace
 
-void SingleKnobCompressor::prepare (double sampleRate, int numChannels, int maxBlockSize)
+void SingleKnobCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    preparedChannels = numChannels == 1 ? 1 : 2;
-    preparedBlockSize = std::max (1, maxBlockSize);
+    preparedChannels = spec.numChannels == 1 ? 1 : 2;
+    preparedBlockSize = std::max (1, static_cast<int> (spec.maximumBlockSize));
 
     // One 2x stage of half-band polyphase IIR filters at maximum quality.
-    oversampler.prepare (preparedChannels, 1, preparedBlockSize);
+    oversampler.prepare ({ spec.sampleRate, static_cast<juce::uint32> (preparedBlockSize),
+                           static_cast<juce::uint32> (preparedChannels) },
+                         { 1 });
 
-    oversampledRate = 2.0 * sampleRate;
+    oversampledRate = 2.0 * spec.sampleRate;
     frameGains.assign (static_cast<size_t> (2 * preparedBlockSize), 1.0f);
     gain = 1.0;
     attackCoef = onePoleCoefficient (attackSeconds, oversampledRate);

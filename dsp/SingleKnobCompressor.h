@@ -15,7 +15,8 @@
 class SingleKnobCompressor
 {
 public:
-    void prepare (double sampleRate, int numChannels, int maxBlockSize);
+    /** One or two channels (any other count is two). Allocates; call while audio is stopped. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the oversampler's state and the gain; the release coefficient and the
         published reduction keep their values. */

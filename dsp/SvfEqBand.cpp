@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-void SvfEqBand::setup (double sampleRate, float frequencyHz, float q, Type newType)
+void SvfEqBand::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    const auto fs = static_cast<float> (sampleRate);
+    const auto [frequencyHz, q, newType] = settings;
+    const auto fs = static_cast<float> (spec.sampleRate);
     const auto period = 1.0f / fs;
     const auto omega = std::min (maxFrequencyRatio * fs, frequencyHz) * juce::MathConstants<float>::twoPi;
 

@@ -4,6 +4,8 @@
 #include "DecibelGain.h"
 #include "StateVariableCore.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 /** One channel of a bell or low-shelf equaliser band: a trapezoidal state-variable filter whose
     outputs are mixed back into the input. Frequency and Q are fixed by setup; the gain arrives in
     dB with every sample and is converted to a linear factor only when it changes.
@@ -21,7 +23,15 @@ public:
     /** Stands for "no linear gain computed yet". */
     static constexpr float noCachedGainDb = 1.0e9f;
 
-    void setup (double sampleRate, float frequencyHz, float q, Type newType);
+    struct Settings
+    {
+        float frequencyHz = 1000.0f;
+        float q = 0.7071f;
+        Type type = Type::Bell;
+    };
+
+    /** Designs the band for the rate (its frequency limited to 45 % of it) and clears its state. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the integrator states; settings and the gain cache stay. */
     void reset() noexcept;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
-void TptBandPass::prepare (double sampleRate, float cutoffHz, float resonance) noexcept
+void TptBandPass::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings) noexcept
 {
+    const auto sampleRate = spec.sampleRate;
+    const auto [cutoffHz, resonance] = settings;
     // The coefficient arithmetic of JUCE's filter, mixed precision included.
     const auto g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffHz / sampleRate));
     const auto twoR = static_cast<float> (1.0 / resonance);

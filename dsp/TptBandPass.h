@@ -3,6 +3,8 @@
 #include "ChannelPair.h"
 #include "StateVariableCore.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 /** One channel of a topology-preserving state-variable filter's band-pass output: the side-chain
     detectors' filter, in the arithmetic of juce::dsp::StateVariableTPTFilter, but inline and small
     enough to be copied into a processing loop.
@@ -10,7 +12,13 @@
 class TptBandPass
 {
 public:
-    void prepare (double sampleRate, float cutoffHz, float resonance) noexcept;
+    struct Settings
+    {
+        float cutoffHz = 1000.0f;
+        float resonance = 0.7071f;
+    };
+
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings) noexcept;
 
     void reset() noexcept { state = {}; }
 

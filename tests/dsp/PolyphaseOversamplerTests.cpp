@@ -1,4 +1,5 @@
 #include "../../dsp/PolyphaseOversampler.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
                                         JuceOversampling::filterHalfBandPolyphaseIIR, true, false);
             reference.initProcessing (maxBlock);
             PolyphaseOversampler oversampler;
-            oversampler.prepare (numChannels, numStages, maxBlock, GetParam());
+            oversampler.prepare (test_signals::spec (48000.0, numChannels, maxBlock), { numStages, GetParam() });
             EXPECT_EQ (oversampler.getLatencyInSamples(), reference.getLatencyInSamples());
 
             juce::Random random (numStages * 10 + numChannels);

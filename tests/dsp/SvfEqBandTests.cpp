@@ -22,7 +22,7 @@ double bandGainDb (SvfEqBand& band, float gainDb, double frequencyHz)
 TEST (SvfEqBand, BellReachesExactlyItsGainAtItsFrequency)
 {
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
 
     EXPECT_NEAR (std::pow (10.0, bandGainDb (band, 6.0f, 1000.0) / 20.0), std::pow (10.0, 6.0 / 20.0), 1.0e-4);
 }
@@ -35,7 +35,7 @@ TEST (SvfEqBand, ZeroDecibelsIsTheIdentityForEveryType)
     for (auto type : { Type::Bell, Type::LowShelf })
     {
         SvfEqBand band;
-        band.setup (fs, 700.0f, 0.7f, type);
+        band.prepare (test_signals::spec (fs), { 700.0f, 0.7f, type });
 
         for (int i = 0; i < 4096; ++i)
         {
@@ -84,7 +84,7 @@ TEST_P (SvfEqBandShelves, ReachTheirGainAtTheEndOfTheSpectrum)
 {
     const auto& c = GetParam();
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 0.7071f, c.type);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 0.7071f, c.type });
 
     EXPECT_NEAR (settledGain (band, c.gainDb, c.atNyquist), c.expectedGain, c.tolerance);
 }
@@ -131,7 +131,7 @@ TEST_P (SvfEqBandShape, MatchesTheBilinearMappedAnalogPrototype)
 {
     const auto& c = GetParam();
     SvfEqBand band;
-    band.setup (fs, c.frequencyHz, c.q, c.type);
+    band.prepare (test_signals::spec (fs), { c.frequencyHz, c.q, c.type });
 
     EXPECT_NEAR (bandGainDb (band, c.gainDb, c.measuredAtHz), prototypeGainDb (c), 0.01);
 }
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)
 {
     SvfEqBand band;
-    band.setup (fs, 2000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 2000.0f, 1.0f, Type::Bell });
 
     EXPECT_LT (bandGainDb (band, -100.0f, 2000.0), -80.0);
 
@@ -168,8 +168,8 @@ TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)
 TEST (SvfEqBand, FrequencyAboveTheLimitBehavesAsTheLimit)
 {
     SvfEqBand tooHigh, atLimit;
-    tooHigh.setup (fs, 30000.0f, 1.0f, Type::Bell);
-    atLimit.setup (fs, 0.45f * 48000.0f, 1.0f, Type::Bell);
+    tooHigh.prepare (test_signals::spec (fs), { 30000.0f, 1.0f, Type::Bell });
+    atLimit.prepare (test_signals::spec (fs), { 0.45f * 48000.0f, 1.0f, Type::Bell });
 
     for (auto x : test_signals::sine (15000.0, fs, 2000, 0.5f))
         ASSERT_EQ (tooHigh.processSample (x, -9.0f), atLimit.processSample (x, -9.0f));
@@ -178,8 +178,8 @@ TEST (SvfEqBand, FrequencyAboveTheLimitBehavesAsTheLimit)
 TEST (SvfEqBand, NanGainSpoilsOnlyItsOwnSample)
 {
     SvfEqBand band, reference;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
-    reference.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
+    reference.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
 
     const auto input = test_signals::sine (1000.0, fs, 600, 0.5f);
     for (size_t i = 0; i < input.size(); ++i)
@@ -198,7 +198,7 @@ TEST (SvfEqBand, NanGainSpoilsOnlyItsOwnSample)
 TEST (SvfEqBand, NonFiniteInputIsClearedByReset)
 {
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
     band.processSample (std::nanf (""), 6.0f);
     band.reset();
 
@@ -209,8 +209,8 @@ TEST (SvfEqBand, NonFiniteInputIsClearedByReset)
 TEST (SvfEqBand, ResetEqualsAFreshSetup)
 {
     SvfEqBand used, fresh;
-    used.setup (fs, 500.0f, 0.9f, Type::LowShelf);
-    fresh.setup (fs, 500.0f, 0.9f, Type::LowShelf);
+    used.prepare (test_signals::spec (fs), { 500.0f, 0.9f, Type::LowShelf });
+    fresh.prepare (test_signals::spec (fs), { 500.0f, 0.9f, Type::LowShelf });
 
     for (auto x : test_signals::sine (300.0, fs, 1000, 0.7f))
         used.processSample (x, 4.0f);
