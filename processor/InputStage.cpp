@@ -12,7 +12,6 @@ InputStage::InputStage()
 
 void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const auto fs = spec.sampleRate;
     line1Chain.prepare (spec);
     line2Chain.prepare (spec);
 
@@ -24,12 +23,8 @@ void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
         lpfBank[i].prepare (spec, { lowPass.kind, lowPass.cutoffHz, lowPass.order });
     }
 
-    const auto fadeLength = juce::jmax (1, juce::roundToInt (SelectorFade::fadeSeconds * fs));
     for (auto* selector : { &inputSelector, &hpfSelector, &lpfSelector })
-    {
-        selector->length = fadeLength;
-        selector->remaining = 0;
-    }
+        selector->prepare (spec);
 
     scratch.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize), false, false, true);
     scratch.clear();
