@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-void AutoThresholdDynamicBand::prepare (double newSampleRate, double attackSeconds, double releaseSeconds,
-                                        double rmsSeconds)
+void AutoThresholdDynamicBand::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    sampleRate = newSampleRate;
+    const auto sampleRate = spec.sampleRate;
+    const auto [attackSeconds, releaseSeconds, rmsSeconds] = settings;
     attackCoef = static_cast<float> (onePoleCoefficient (attackSeconds, sampleRate));
     releaseCoef = static_cast<float> (onePoleCoefficient (releaseSeconds, sampleRate));
     rmsCoef = static_cast<float> (onePoleCoefficient (rmsSeconds, sampleRate));
 
     // The threshold moves once per evaluation, i.e. every fourth sample.
-    thresholdCoef = 1.0 - std::exp (-samplesPerEvaluation / (thresholdSeconds * sampleRate));
+    thresholdCoef = onePoleCoefficient<OnePoleForm::oneMinusExp> (thresholdSeconds, sampleRate,
+                                                                  static_cast<double> (samplesPerEvaluation));
     ramp.rampSteps = static_cast<int> (std::floor (rampSeconds * sampleRate));
 
     reset();
-    ratio = compressionRatio;
 }
 
 void AutoThresholdDynamicBand::reset() noexcept

@@ -3,6 +3,8 @@
 #include "FloatComparison.h"
 #include "LevelMaths.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,12 @@ public:
     /** Levels at or below this never move the threshold, so silence does not drag it down. */
     static constexpr float thresholdGateDb = -90.0f;
 
-    void prepare (double newSampleRate, double attackSeconds, double releaseSeconds, double rmsSeconds);
+    struct Settings
+    {
+        double attackSeconds = 0.01, releaseSeconds = 0.2, rmsSeconds = 0.045;
+    };
+
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the running state; coefficients stay. */
     void reset() noexcept;
@@ -127,15 +134,13 @@ private:
         }
 
         const auto overDb = levelDb - static_cast<float> (thresholdDb);
-        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / ratio) : 0.0f;
+        heldCutDb = overDb > 0.0f ? overDb * (1.0f - 1.0f / compressionRatio) : 0.0f;
         return heldCutDb;
     }
 
-    double sampleRate = 44100.0;
     float attackCoef = 0.0f, releaseCoef = 0.0f;
     float rmsCoef = 0.0f;
     double thresholdCoef = 0.0;
-    float ratio = compressionRatio;
     float envelope = 0.0f;
     float meanSquare = 0.0f;
     double thresholdDb = floorDb;

@@ -4,30 +4,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
-void BrilloShelf::prepare (double newSampleRate, float gainDb) noexcept
+void BrilloShelf::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
-    sampleRate = newSampleRate;
+    sampleRate = spec.sampleRate;
     frequency = std::min (0.45f * static_cast<float> (sampleRate), cornerHz);
-    q = shelfQ;
-    clearState();
-    coefficients = design (gainDb);
+    reset();
 }
 
-void BrilloShelf::clearState() noexcept
+void BrilloShelf::reset() noexcept
 {
-    std::fill (std::begin (z1), std::end (z1), 0.0f);
-    std::fill (std::begin (z2), std::end (z2), 0.0f);
+    for (auto& channel : states)
+        channel = {};
 }
 
-BrilloShelf::Coefficients BrilloShelf::design (float gainDb) const noexcept
+Biquad BrilloShelf::design (float gainDb) const noexcept
 {
     const auto linearGain = DecibelGain::ofShelf (gainDb);
     const auto a = std::sqrt (std::max (1.0e-15f, linearGain));
     const auto omega = juce::MathConstants<float>::twoPi * std::max (2.0f, frequency) / static_cast<float> (sampleRate);
     const auto cosOmega = std::cos (omega);
-    const auto beta = std::sqrt (a) * std::sin (omega) / q;
+    const auto beta = std::sqrt (a) * std::sin (omega) / shelfQ;
 
     const auto b0 = a * ((a + 1.0f) + (a - 1.0f) * cosOmega + beta);
     const auto b1 = -2.0f * a * ((a - 1.0f) + (a + 1.0f) * cosOmega);

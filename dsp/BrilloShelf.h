@@ -1,94 +1,82 @@
 #pragma once
 
-#include "FloatLanes.h"
+#include "Biquad.h"
+#include "ChannelPair.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 /** The BRILLO high shelf: a biquad for two channels in transposed direct form II whose
     coefficients glide from one sub-block's design to the next. */
 class BrilloShelf
 {
 public:
-    struct Coefficients
-    {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    };
-
     static constexpr float cornerHz = 9000.0f;
     static constexpr float shelfQ = 0.5f;
 
-    /** Sets the corner for the rate, clears the states and designs the coefficients for the
-        gain, so that the first sub-block does not glide from a flat shelf. */
-    void prepare (double newSampleRate, float gainDb) noexcept;
+    /** Sets the corner for the rate and clears the states; snapTo then sets the gain the first
+        sub-block starts from, so that it does not glide from a flat shelf. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
 
     /** Clears the states of both channels; the coefficients stay. */
-    void clearState() noexcept;
+    void reset() noexcept;
 
     /** Makes the design for the gain the one the next sub-block starts from, without a glide. */
     void snapTo (float gainDb) noexcept { coefficients = design (gainDb); }
 
     /** The shelf's coefficients for a gain, in single precision (audio EQ cookbook high shelf). */
-    Coefficients design (float gainDb) const noexcept;
+    Biquad design (float gainDb) const noexcept;
 
-    /** The shelf on both channels, stepped together with one vector lane per channel, on a copy
-        that a loop keeps in registers; store() writes it back. */
-    class Pair;
+    /** The shelf on both channels (see ChannelPair), on a copy whose coefficients glide. */
+    using Pair = ChannelPair<BrilloShelf>;
 
 private:
-    double sampleRate = 44100.0;
-    float frequency = cornerHz;
-    float q = shelfQ;
-    float z1[2] { 0.0f, 0.0f };
-    float z2[2] { 0.0f, 0.0f };
-    Coefficients coefficients;
-};
+    friend Pair;
+    using PairOwner = BrilloShelf;
 
-class BrilloShelf::Pair
-{
-public:
-    explicit Pair (const BrilloShelf& shelf) noexcept :
-        current (shelf.coefficients),
-        target (shelf.coefficients), z1 { shelf.z1[0], shelf.z1[1], 0.0f, 0.0f }, z2 { shelf.z2[0], shelf.z2[1], 0.0f,
-                                                                                       0.0f }
+    /** A copy that starts its glide where the shelf is, and stays there until glideTo. */
+    static BrilloShelf pairCopy (const BrilloShelf& shelf) noexcept
     {
+        auto copy = shelf;
+        copy.glideEnd = shelf.coefficients;
+        copy.glideStep = { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        return copy;
     }
+
+    static TwoStates& channelStates (BrilloShelf& shelf, int ch) noexcept { return shelf.states[ch]; }
+    static const TwoStates& channelStates (const BrilloShelf& shelf, int ch) noexcept { return shelf.states[ch]; }
+
+    /** The glide's end is the design the next sub-block starts from: exactly the new design,
+        whether or not the frames ran. */
+    void keepAfterPair (BrilloShelf& shelf, int) const noexcept { shelf.coefficients = glideEnd; }
 
     /** Glides the coefficients from where they are to the new design in equal steps, one after
         each processed frame, so that the last frame of numSamples is the last on the way. */
-    void glideTo (const Coefficients& newDesign, int numSamples) noexcept
+    void glideTo (const Biquad& newDesign, int numSamples) noexcept
     {
         const auto steps = static_cast<float> (numSamples);
-        target = newDesign;
-        step = { (target.b0 - current.b0) / steps, (target.b1 - current.b1) / steps, (target.b2 - current.b2) / steps,
-                 (target.a1 - current.a1) / steps, (target.a2 - current.a2) / steps };
+        const auto& now = coefficients;
+        glideEnd = newDesign;
+        glideStep = { (glideEnd.b0 - now.b0) / steps, (glideEnd.b1 - now.b1) / steps, (glideEnd.b2 - now.b2) / steps,
+                      (glideEnd.a1 - now.a1) / steps, (glideEnd.a2 - now.a2) / steps };
     }
 
-    FloatLanes process (FloatLanes x) noexcept
+    template <typename Value>
+    [[gnu::always_inline]] Value step (Value x, Value& s1, Value& s2) noexcept
     {
-        const auto out = current.b0 * x + z1;
-        z1 = current.b1 * x - current.a1 * out + z2;
-        z2 = current.b2 * x - current.a2 * out;
+        const auto out = coefficients.step (x, s1, s2);
 
-        current.b0 += step.b0;
-        current.b1 += step.b1;
-        current.b2 += step.b2;
-        current.a1 += step.a1;
-        current.a2 += step.a2;
+        coefficients.b0 += glideStep.b0;
+        coefficients.b1 += glideStep.b1;
+        coefficients.b2 += glideStep.b2;
+        coefficients.a1 += glideStep.a1;
+        coefficients.a2 += glideStep.a2;
         return out;
     }
 
-    /** Writes the states of the channels in use back, and the glide's end as the coefficients
-        the next sub-block starts from: exactly the new design, whether or not the frames ran. */
-    void store (BrilloShelf& shelf, int numChannels) const noexcept
-    {
-        for (int ch = 0; ch < numChannels && ch < 2; ++ch)
-        {
-            shelf.z1[ch] = z1[static_cast<unsigned> (ch)];
-            shelf.z2[ch] = z2[static_cast<unsigned> (ch)];
-        }
-
-        shelf.coefficients = target;
-    }
-
-private:
-    Coefficients current, target, step { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-    FloatLanes z1, z2;
+    double sampleRate = 44100.0;
+    float frequency = cornerHz;
+    TwoStates states[2];
+    Biquad coefficients;
+    // Only a Pair's copy glides.
+    Biquad glideEnd, glideStep;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_dsp/juce_dsp.h>
+
 /** One-pole DC blocker for one channel, in double precision: the saturator's asymmetry
     leaves an offset that must not reach the tone stage or the output. */
 struct DcBlocker
@@ -9,7 +11,7 @@ struct DcBlocker
     double y1 = 0.0;
 
     /** A corner near 5 Hz at any rate. */
-    void prepare (double sampleRate) noexcept;
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     void reset() noexcept { x1 = y1 = 0.0; }
 
     float process (float x) noexcept

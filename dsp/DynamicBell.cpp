@@ -1,14 +1,14 @@
 #include "DynamicBell.h"
 
-void DynamicBell::prepare (double sampleRate, const Settings& settings)
+void DynamicBell::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        bands[ch].setup (sampleRate, settings.bellHz, settings.bellQ, SvfEqBand::Type::Bell);
-        sidechainFilters[ch].prepare (sampleRate, settings.sidechainHz, settings.sidechainQ);
+        bands[ch].prepare (spec, { settings.bellHz, settings.bellQ, SvfEqBand::Type::Bell });
+        sidechainFilters[ch].prepare (spec, { settings.sidechainHz, settings.sidechainQ });
     }
 
-    dynamics.prepare (sampleRate, settings.attackSeconds, settings.releaseSeconds, settings.rmsSeconds);
+    dynamics.prepare (spec, { settings.attackSeconds, settings.releaseSeconds, settings.rmsSeconds });
 }
 
 void DynamicBell::clearFilters() noexcept

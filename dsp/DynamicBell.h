@@ -26,7 +26,7 @@ public:
         double attackSeconds, releaseSeconds, rmsSeconds;
     };
 
-    void prepare (double sampleRate, const Settings& settings);
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the filters' states; the side chain's level and threshold stay. */
     void clearFilters() noexcept;

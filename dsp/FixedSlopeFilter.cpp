@@ -30,24 +30,15 @@ Coefficients::Ptr makeBiquad (FixedSlopeFilter::Kind kind, float k, float q)
 
 } // namespace
 
-void FixedSlopeFilter::Section::install (const Coefficients& coefficients) noexcept
+void FixedSlopeFilter::Section::install (const Coefficients& design) noexcept
 {
     // JUCE keeps a0 out: b0, b1, a1 for a first-order set, b0, b1, b2, a1, a2 for a biquad.
-    const auto* c = coefficients.getRawCoefficients();
+    const auto* c = design.getRawCoefficients();
 
-    if (coefficients.getFilterOrder() == 1)
-    {
-        b0 = c[0];
-        b1 = c[1];
-        a1 = c[2];
-        return;
-    }
-
-    b0 = c[0];
-    b1 = c[1];
-    b2 = c[2];
-    a1 = c[3];
-    a2 = c[4];
+    if (design.getFilterOrder() == 1)
+        coefficients = { c[0], c[1], 0.0f, c[2], 0.0f };
+    else
+        coefficients = { c[0], c[1], c[2], c[3], c[4] };
 }
 
 void FixedSlopeFilter::Section::reset() noexcept
@@ -56,12 +47,12 @@ void FixedSlopeFilter::Section::reset() noexcept
     s2 = FloatLanes {};
 }
 
-void FixedSlopeFilter::prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder)
+void FixedSlopeFilter::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    kind = newKind;
+    const auto [kind, cutoffHz, newOrder] = settings;
     order = newOrder;
 
-    const auto fs = static_cast<float> (sampleRate);
+    const auto fs = static_cast<float> (spec.sampleRate);
     const auto fc = std::min (maxCutoffRatio * fs, cutoffHz);
     const auto k = std::tan (fc * juce::MathConstants<float>::pi / fs);
 

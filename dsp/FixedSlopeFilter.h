@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Biquad.h"
 #include "FloatLanes.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -17,11 +18,18 @@ public:
     };
 
     static constexpr float maxCutoffRatio = 0.45f;
-    static constexpr int maxChannels = 2;
 
-    /** Installs the Butterworth sections of the order (any order outside 1..3 is the
-        fourth-order cascade) for the cutoff, limited to 45 % of the sample rate, then resets. */
-    void prepare (double sampleRate, Kind newKind, float cutoffHz, int newOrder);
+    struct Settings
+    {
+        Kind kind = Kind::HighPass;
+        float cutoffHz = 1000.0f;
+        /** Any order outside 1..3 is the fourth-order cascade. */
+        int order = 2;
+    };
+
+    /** Installs the Butterworth sections of the order for the cutoff, limited to 45 % of the
+        sample rate, then resets. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears the state of every section; coefficients stay. */
     void reset() noexcept;
@@ -50,29 +58,16 @@ private:
         with the channels' states in lanes 0 and 1. */
     struct Section
     {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        Biquad coefficients;
         FloatLanes s1 {}, s2 {};
 
-        void install (const juce::dsp::IIR::Coefficients<float>& coefficients) noexcept;
+        void install (const juce::dsp::IIR::Coefficients<float>& design) noexcept;
         void reset() noexcept;
 
-        FloatLanes processFirstOrder (FloatLanes x) noexcept
-        {
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y;
-            return y;
-        }
-
-        FloatLanes processBiquad (FloatLanes x) noexcept
-        {
-            const auto y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
+        FloatLanes processFirstOrder (FloatLanes x) noexcept { return coefficients.stepFirstOrder (x, s1); }
+        FloatLanes processBiquad (FloatLanes x) noexcept { return coefficients.step (x, s1, s2); }
     };
 
-    Kind kind = Kind::HighPass;
     int order = 2;
     Section firstOrder;
     Section firstBiquad;

@@ -1,6 +1,7 @@
 #include "LevelControl.h"
 
 #include "DecibelGain.h"
+#include "LinearRamp.h"
 
 void LevelControl::snapTo (float levelDb) noexcept { lastGain = DecibelGain::ofLevel (levelDb); }
 
@@ -13,12 +14,14 @@ void LevelControl::process (juce::AudioBuffer<float>& buffer, int numChannels, i
     if (buffer.hasBeenCleared())
         return;
 
-    const auto increment = (endGain - startGain) / static_cast<float> (numSamples);
+    // Sample i takes the gain i steps along: the block ends one step short of the new gain, which
+    // the next block starts from.
+    const LinearRamp gain (startGain, endGain, numSamples);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* samples = buffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-            samples[i] *= startGain + static_cast<float> (i) * increment;
+            samples[i] *= gain.at (i);
     }
 }

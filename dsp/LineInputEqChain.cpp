@@ -6,25 +6,25 @@
 #include <algorithm>
 #include <cmath>
 
-void LineInputEqChain::prepare (double sampleRate)
+void LineInputEqChain::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    hpf.prepare (sampleRate, FixedSlopeFilter::Kind::HighPass, hpfHz, hpfOrder);
-    lpf.prepare (sampleRate, FixedSlopeFilter::Kind::LowPass, lpfHz, lpfOrder);
+    hpf.prepare (spec, { FixedSlopeFilter::Kind::HighPass, hpfHz, hpfOrder });
+    lpf.prepare (spec, { FixedSlopeFilter::Kind::LowPass, lpfHz, lpfOrder });
 
     for (int ch = 0; ch < maxChannels; ++ch)
     {
         if (band0Enabled)
-            bands[0][ch].setup (sampleRate, band0Hz, band0Q, SvfEqBand::Type::LowShelf);
+            bands[0][ch].prepare (spec, { band0Hz, band0Q, SvfEqBand::Type::LowShelf });
 
-        bands[1][ch].setup (sampleRate, band1Hz, band1Q, SvfEqBand::Type::Bell);
-        bands[2][ch].setup (sampleRate, band2Hz, band2Q, SvfEqBand::Type::Bell);
+        bands[1][ch].prepare (spec, { band1Hz, band1Q, SvfEqBand::Type::Bell });
+        bands[2][ch].prepare (spec, { band2Hz, band2Q, SvfEqBand::Type::Bell });
 
         if (band3Enabled)
-            bands[3][ch].setup (sampleRate, band3Hz, band3Q, SvfEqBand::Type::Bell);
+            bands[3][ch].prepare (spec, { band3Hz, band3Q, SvfEqBand::Type::Bell });
     }
 
-    presence.prepare (sampleRate, { band4Hz, band4Q, band4Hz, band4Q, dynamicAttackSeconds, dynamicReleaseSeconds,
-                                    dynamicRmsSeconds });
+    presence.prepare (
+        spec, { band4Hz, band4Q, band4Hz, band4Q, dynamicAttackSeconds, dynamicReleaseSeconds, dynamicRmsSeconds });
 
     outputGain = DecibelGain::ofLevel (outputGainDb);
 }

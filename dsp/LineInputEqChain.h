@@ -21,7 +21,7 @@ public:
     static constexpr double dynamicRmsSeconds = 0.045;
 
     /** Sets up every filter from the settings and clears all running state. */
-    void prepare (double sampleRate);
+    void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the running state without recomputing anything. */
     void reset() noexcept;

@@ -1,7 +1,6 @@
 #include "PolyphaseOversampler.h"
 
 #include "FloatLanes.h"
-#include "WideLoops.h"
 
 namespace
 {
@@ -44,11 +43,12 @@ void PolyphaseOversampler::Cascade::snapStatesToZero() noexcept
             snapToZero (channel[static_cast<size_t> (n)]);
 }
 
-void PolyphaseOversampler::prepare (int numChannels, int numStages, int maxBlockSize, Loops loops)
+void PolyphaseOversampler::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    preparedChannels = juce::jlimit (1, maxChannels, numChannels);
-    preparedBlockSize = juce::jmax (1, maxBlockSize);
-    stages.resize ((size_t) juce::jlimit (1, 2, numStages));
+    const auto loops = settings.loops;
+    preparedChannels = juce::jlimit (1, maxChannels, static_cast<int> (spec.numChannels));
+    preparedBlockSize = juce::jmax (1, static_cast<int> (spec.maximumBlockSize));
+    stages.resize ((size_t) juce::jlimit (1, 2, settings.numStages));
 
     // The transition widths and stopband attenuations that JUCE uses at maximum quality.
     for (size_t n = 0; n < stages.size(); ++n)
@@ -179,8 +179,8 @@ float secondChannel (const float* const* samples, int i) noexcept
 } // namespace
 
 template <size_t NumChannels, int NumDirect, int NumDelayed>
-[[gnu::always_inline]] inline void PolyphaseOversampler::upsampleLoop (Cascade& cascade, const float* const* input,
-                                                                       float* const* output, int numSamples) noexcept
+void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input, float* const* output,
+                                     int numSamples) noexcept
 {
     LanedCascade<NumDirect, NumDelayed> lanes (cascade.coefficients.data(), cascade.state);
 
@@ -201,22 +201,8 @@ template <size_t NumChannels, int NumDirect, int NumDelayed>
 }
 
 template <size_t NumChannels, int NumDirect, int NumDelayed>
-void PolyphaseOversampler::upsample (Cascade& cascade, const float* const* input, float* const* output,
-                                     int numSamples) noexcept
-{
-    upsampleLoop<NumChannels, NumDirect, NumDelayed> (cascade, input, output, numSamples);
-}
-
-template <size_t NumChannels, int NumDirect, int NumDelayed>
-AMBREL_WIDE_LOOP void PolyphaseOversampler::upsampleWide (Cascade& cascade, const float* const* input,
-                                                          float* const* output, int numSamples) noexcept
-{
-    upsampleLoop<NumChannels, NumDirect, NumDelayed> (cascade, input, output, numSamples);
-}
-
-template <size_t NumChannels, int NumDirect, int NumDelayed>
-[[gnu::always_inline]] inline void PolyphaseOversampler::downsampleLoop (Stage& stage, const float* const* input,
-                                                                         float* const* output, int numSamples) noexcept
+void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, float* const* output,
+                                       int numSamples) noexcept
 {
     LanedCascade<NumDirect, NumDelayed> lanes (stage.down.coefficients.data(), stage.down.state);
     float delay[2] { stage.delayDown[0], stage.delayDown[1] };
@@ -237,20 +223,6 @@ template <size_t NumChannels, int NumDirect, int NumDelayed>
     lanes.storeStates (stage.down.state, NumChannels);
     for (size_t ch = 0; ch < NumChannels; ++ch)
         stage.delayDown[ch] = delay[ch];
-}
-
-template <size_t NumChannels, int NumDirect, int NumDelayed>
-void PolyphaseOversampler::downsample (Stage& stage, const float* const* input, float* const* output,
-                                       int numSamples) noexcept
-{
-    downsampleLoop<NumChannels, NumDirect, NumDelayed> (stage, input, output, numSamples);
-}
-
-template <size_t NumChannels, int NumDirect, int NumDelayed>
-AMBREL_WIDE_LOOP void PolyphaseOversampler::downsampleWide (Stage& stage, const float* const* input,
-                                                            float* const* output, int numSamples) noexcept
-{
-    downsampleLoop<NumChannels, NumDirect, NumDelayed> (stage, input, output, numSamples);
 }
 
 template <size_t NumChannels>
@@ -306,17 +278,15 @@ namespace
 // loops compiled for it. Any other shape (another JUCE's designs, say) runs the general loops.
 constexpr std::pair<int, int> cascadeShapes[] { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 } };
 
-/** The loops compiled for the cascade's shape (their AVX2 copy when the fastest are asked for and
-    the processor runs it), or the general ones when they are asked for or when no compiled loops
-    fit. */
+/** The loops compiled for the cascade's shape, or the general ones when they are asked for or when
+    no compiled loops fit. */
 template <typename Function, size_t N, typename Cascade, typename Loops>
-Function pickLoops (const Function (&compiled)[N], const Function (&wide)[N], Function general, const Cascade& cascade,
-                    Loops loops)
+Function pickLoops (const Function (&compiled)[N], Function general, const Cascade& cascade, Loops loops)
 {
     const std::pair<int, int> shape { cascade.numDirect, cascade.numCoefficients - cascade.numDirect };
     for (size_t i = 0; i < N && loops != Loops::general; ++i)
         if (cascadeShapes[i] == shape)
-            return loops == Loops::fastest ? WideLoops::choose (compiled[i], wide[i]) : compiled[i];
+            return compiled[i];
     return general;
 }
 } // namespace
@@ -328,12 +298,7 @@ PolyphaseOversampler::UpsampleFunction PolyphaseOversampler::upsampleFor (const 
                                                     upsample<NumChannels, 2, 3>, upsample<NumChannels, 3, 3>,
                                                     upsample<NumChannels, 4, 3>, upsample<NumChannels, 3, 4>,
                                                     upsample<NumChannels, 4, 4> };
-    static constexpr UpsampleFunction wideFunctions[] {
-        upsampleWide<NumChannels, 2, 2>, upsampleWide<NumChannels, 3, 2>, upsampleWide<NumChannels, 2, 3>,
-        upsampleWide<NumChannels, 3, 3>, upsampleWide<NumChannels, 4, 3>, upsampleWide<NumChannels, 3, 4>,
-        upsampleWide<NumChannels, 4, 4>
-    };
-    return pickLoops (functions, wideFunctions, upsampleAnyShape<NumChannels>, cascade, loops);
+    return pickLoops (functions, upsampleAnyShape<NumChannels>, cascade, loops);
 }
 
 template <size_t NumChannels>
@@ -343,12 +308,7 @@ PolyphaseOversampler::DownsampleFunction PolyphaseOversampler::downsampleFor (co
                                                       downsample<NumChannels, 2, 3>, downsample<NumChannels, 3, 3>,
                                                       downsample<NumChannels, 4, 3>, downsample<NumChannels, 3, 4>,
                                                       downsample<NumChannels, 4, 4> };
-    static constexpr DownsampleFunction wideFunctions[] {
-        downsampleWide<NumChannels, 2, 2>, downsampleWide<NumChannels, 3, 2>, downsampleWide<NumChannels, 2, 3>,
-        downsampleWide<NumChannels, 3, 3>, downsampleWide<NumChannels, 4, 3>, downsampleWide<NumChannels, 3, 4>,
-        downsampleWide<NumChannels, 4, 4>
-    };
-    return pickLoops (functions, wideFunctions, downsampleAnyShape<NumChannels>, cascade, loops);
+    return pickLoops (functions, downsampleAnyShape<NumChannels>, cascade, loops);
 }
 
 juce::dsp::AudioBlock<float>

@@ -15,18 +15,23 @@ class PolyphaseOversampler
 public:
     static constexpr int maxChannels = 2;
 
-    /** Which loops run the filters: those compiled for the filter shape where there are, in
-        their AVX2 copies where WideLoops::available() (the fastest); the compiled ones in their
-        baseline copies; or the general ones that serve any shape. All give the same results. */
+    /** Which loops run the filters: those compiled for the filter shape where there are (the
+        fastest), or the general ones that serve any shape. Both give the same results. */
     enum class Loops
     {
-        fastest,
-        baseline,
+        compiled,
         general
     };
 
-    /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. Allocates; call while audio is stopped. */
-    void prepare (int numChannels, int numStages, int maxBlockSize, Loops loops = Loops::fastest);
+    struct Settings
+    {
+        /** One 2x stage per factor of two: 1 for 2x, 2 for 4x. */
+        int numStages = 1;
+        Loops loops = Loops::compiled;
+    };
+
+    /** For the spec's channels (at most two) and block size. Allocates; call while audio is stopped. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears every filter state and buffer. */
     void reset() noexcept;
@@ -74,22 +79,11 @@ private:
         DownsampleFunction downsample[channelSlots] {};
     };
 
-    // The compiled loops: one body, and its baseline and AVX2 copies.
-    template <size_t NumChannels, int NumDirect, int NumDelayed>
-    static void upsampleLoop (Cascade& cascade, const float* const* input, float* const* output,
-                              int numSamples) noexcept;
+    // The loops compiled for a cascade shape.
     template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void upsample (Cascade& cascade, const float* const* input, float* const* output, int numSamples) noexcept;
     template <size_t NumChannels, int NumDirect, int NumDelayed>
-    static void upsampleWide (Cascade& cascade, const float* const* input, float* const* output,
-                              int numSamples) noexcept;
-
-    template <size_t NumChannels, int NumDirect, int NumDelayed>
-    static void downsampleLoop (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
-    template <size_t NumChannels, int NumDirect, int NumDelayed>
     static void downsample (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
-    template <size_t NumChannels, int NumDirect, int NumDelayed>
-    static void downsampleWide (Stage& stage, const float* const* input, float* const* output, int numSamples) noexcept;
 
     template <size_t NumChannels>
     static void upsampleAnyShape (Cascade& cascade, const float* const* input, float* const* output,

@@ -1,18 +1,23 @@
 #include "RmsClipFollower.h"
 
 #include "LevelMaths.h"
+#include "OnePoleCoefficient.h"
 
 #include <cmath>
 
-void RmsClipFollower::prepare (double newSampleRate)
+void RmsClipFollower::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    sampleRate = newSampleRate;
+    const auto sampleRate = spec.sampleRate;
     const auto fs = static_cast<float> (sampleRate);
 
-    coef[0] = 1.0f - std::exp (-1.0f / (fs * riseSeconds));
-    coef[1] = 1.0f - std::exp (-1.0f / (fs * fallSeconds));
+    coef[0] = onePoleCoefficient<OnePoleForm::oneMinusExp> (riseSeconds, fs);
+    coef[1] = onePoleCoefficient<OnePoleForm::oneMinusExp> (fallSeconds, fs);
     holdSamples = static_cast<int> (clipHoldSeconds * sampleRate);
+    reset();
+}
 
+void RmsClipFollower::reset() noexcept
+{
     meanSquare = 0.0f;
     holdCounter = 0;
     levelDb.store (floorDb, std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 
@@ -17,7 +18,10 @@ public:
     static constexpr double clipHoldSeconds = 1.5;
     static constexpr float floorDb = -100.0f;
 
-    void prepare (double newSampleRate);
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Clears the level and the clip hold, and publishes silence. */
+    void reset() noexcept;
 
     /** Measures the first one or two channels of the buffer. */
     void process (const juce::AudioBuffer<float>& buffer) noexcept;
@@ -28,7 +32,6 @@ public:
     static void processPair (RmsClipFollower& first, const juce::AudioBuffer<float>& firstBuffer,
                              RmsClipFollower& second, const juce::AudioBuffer<float>& secondBuffer) noexcept;
 
-    double sampleRate = 44100.0;
     float coef[2] { 0.1f, 0.03f };
     float meanSquare = 0.0f;
     int holdSamples = 0;

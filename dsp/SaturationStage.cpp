@@ -4,10 +4,10 @@
 
 void SaturationStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    oversampler.prepare (static_cast<int> (spec.numChannels), 2, static_cast<int> (spec.maximumBlockSize));
+    oversampler.prepare (spec, { 2 });
 
     for (auto& blocker : dcBlockers)
-        blocker.prepare (spec.sampleRate);
+        blocker.prepare (spec);
 }
 
 void SaturationStage::reset() noexcept

@@ -5,6 +5,15 @@
 /** The always-on asymmetric soft saturator, applied at four times the sample rate. */
 namespace Saturator
 {
+/** JUCE's fast tanh, which holds only within about +-5, on its input clamped to +-4.97. Two plain
+    selects rather than a nested one: the compiler can vectorise them, and a NaN stays NaN. */
+inline float clampedTanh (float x) noexcept
+{
+    auto limited = x > 4.97f ? 4.97f : x;
+    limited = limited < -4.97f ? -4.97f : limited;
+    return juce::dsp::FastMathApproximations::tanh (limited);
+}
+
 /** Negative half-waves get 1.3 times the gain of positive ones, plus a second-order term:
     even harmonics, and an offset that the DC blocker removes. Written so that a NaN stays
     NaN: the safety check downstream must see it. */
@@ -13,10 +22,7 @@ inline float shape (float x) noexcept
     // Choosing the factor rather than the product keeps the loop branch-free, so it vectorises.
     const auto x1 = x * (x > 0.0f ? 1.0f : 1.3f);
     const auto x2 = x1 < -3.3333f ? -3.3333f : x1;
-    const auto x3 = x2 + 0.15f * x2 * x2;
-    auto x4 = x3 > 4.97f ? 4.97f : x3;
-    x4 = x4 < -4.97f ? -4.97f : x4;
-    return juce::dsp::FastMathApproximations::tanh (x4);
+    return clampedTanh (x2 + 0.15f * x2 * x2);
 }
 
 /** Shapes a block in place, every sample exactly as shape() gives it, on the widest vectors this

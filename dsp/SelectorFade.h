@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
 
 /** One switched stage's crossfade: on a change the old and the new path run side by side
     and are blended linearly, so that a switch never clicks. */
@@ -12,6 +13,16 @@ struct SelectorFade
     int previous = -1;
     int remaining = 0;
     int length = 1;
+
+    /** Sets the fade's length for the rate and ends a fade under way. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
+    {
+        length = juce::jmax (1, juce::roundToInt (fadeSeconds * spec.sampleRate));
+        reset();
+    }
+
+    /** Ends a fade under way: the next block runs the current path alone. */
+    void reset() noexcept { remaining = 0; }
 
     /** True when process (choice, ...) would simply run the current path: no switch, no fade. */
     bool isSteadyAt (int choice) const noexcept { return choice == current && remaining <= 0; }

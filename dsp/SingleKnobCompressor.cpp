@@ -3,7 +3,7 @@
 #include "DecibelGain.h"
 #include "LevelMaths.h"
 #include "OnePoleCoefficient.h"
-#include "WideLoops.h"
+#include "Saturator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,51 +20,29 @@ constexpr float fixedOutputGain = 0.95f;
 constexpr float maxDrive = 15.0f;
 constexpr double detectorScale = 0.75;
 constexpr float minAppliedGain = 0.001f;
-constexpr float saturatorInputLimit = 4.97f;
-constexpr float saturatorOutputGain = 1.05f;
+constexpr float softClipGain = 1.05f;
 
-float softClip (float x) noexcept
-{
-    // Two plain selects instead of a nested one: the compiler can vectorise them, and a NaN stays NaN.
-    auto limited = x > saturatorInputLimit ? saturatorInputLimit : x;
-    limited = limited < -saturatorInputLimit ? -saturatorInputLimit : limited;
-    return saturatorOutputGain * juce::dsp::FastMathApproximations::tanh (limited);
-}
+float softClip (float x) noexcept { return softClipGain * Saturator::clampedTanh (x); }
 
-[[gnu::always_inline]] inline void applyGainLoop (float* samples, const float* gains, size_t numSamples,
-                                                  float makeup) noexcept
+/** The make-up, each oversampled frame's gain and the soft clip on one channel, in place. */
+void applyGain (float* samples, const float* gains, size_t numSamples, float makeup) noexcept
 {
     for (size_t i = 0; i < numSamples; ++i)
         samples[i] = softClip (samples[i] * (makeup * gains[i]));
 }
-
-const auto chosenApplyGain =
-    WideLoops::choose (SingleKnobCompressor::applyGainBaseline, SingleKnobCompressor::applyGainWide);
 } // namespace
 
-void SingleKnobCompressor::applyGainBaseline (float* samples, const float* gains, size_t numSamples,
-                                              float makeup) noexcept
+void SingleKnobCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    applyGainLoop (samples, gains, numSamples, makeup);
-}
-
-AMBREL_WIDE_LOOP void SingleKnobCompressor::applyGainWide (float* samples, const float* gains, size_t numSamples,
-                                                           float makeup) noexcept
-{
-    applyGainLoop (samples, gains, numSamples, makeup);
-}
-
-void SingleKnobCompressor::prepare (double newSampleRate, int numChannels, int maxBlockSize)
-{
-    sampleRate = newSampleRate;
-
-    preparedChannels = numChannels == 1 ? 1 : 2;
-    preparedBlockSize = std::max (1, maxBlockSize);
+    preparedChannels = spec.numChannels == 1 ? 1 : 2;
+    preparedBlockSize = std::max (1, static_cast<int> (spec.maximumBlockSize));
 
     // One 2x stage of half-band polyphase IIR filters at maximum quality.
-    oversampler.prepare (preparedChannels, 1, preparedBlockSize);
+    oversampler.prepare ({ spec.sampleRate, static_cast<juce::uint32> (preparedBlockSize),
+                           static_cast<juce::uint32> (preparedChannels) },
+                         { 1 });
 
-    oversampledRate = 2.0 * sampleRate;
+    oversampledRate = 2.0 * spec.sampleRate;
     frameGains.assign (static_cast<size_t> (2 * preparedBlockSize), 1.0f);
     gain = 1.0;
     attackCoef = onePoleCoefficient (attackSeconds, oversampledRate);
@@ -136,7 +114,7 @@ float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, f
 
     for (auto* samples : { a, b })
         if (samples != nullptr)
-            chosenApplyGain (samples, gains, n, makeup);
+            applyGain (samples, gains, n, makeup);
 
     oversampler.processSamplesDown (piece);
     return minGain;

@@ -15,7 +15,8 @@
 class SingleKnobCompressor
 {
 public:
-    void prepare (double newSampleRate, int numChannels, int maxBlockSize);
+    /** One or two channels (any other count is two). Allocates; call while audio is stopped. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the oversampler's state and the gain; the release coefficient and the
         published reduction keep their values. */
@@ -30,17 +31,11 @@ public:
     /** Deepest gain reduction of the last block, in dB (0 or negative), polled by the editor. */
     std::atomic<float> gainReductionDb { 0.0f };
 
-    /** The make-up, each oversampled frame's gain and the soft clip on one channel, in place: the
-        baseline loop, and the AVX2 one, which runs only where WideLoops::available(). */
-    static void applyGainBaseline (float* samples, const float* gains, size_t numSamples, float makeup) noexcept;
-    static void applyGainWide (float* samples, const float* gains, size_t numSamples, float makeup) noexcept;
-
 private:
     float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
     float updateGain (double target) noexcept;
 
     PolyphaseOversampler oversampler;
-    double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
     double gain = 1.0;
     double attackCoef = 0.0;

@@ -5,26 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
-void SvfEqBand::setup (double sampleRate, float frequencyHz, float q, Type newType)
+void SvfEqBand::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings)
 {
-    const auto fs = static_cast<float> (sampleRate);
+    const auto [frequencyHz, q, newType] = settings;
+    const auto fs = static_cast<float> (spec.sampleRate);
     const auto period = 1.0f / fs;
     const auto omega = std::min (maxFrequencyRatio * fs, frequencyHz) * juce::MathConstants<float>::twoPi;
 
     // The analogue prewarped frequency 2/T tan (wT/2), scaled back by T/2.
-    g = std::tan (omega * period * 0.5f) * (2.0f / period) * period * 0.5f;
+    const auto g = std::tan (omega * period * 0.5f) * (2.0f / period) * period * 0.5f;
     twoR = 2.0f * (1.0f / (2.0f * q));
-    gPlusTwoR = twoR + g;
-    h = 1.0f / (g * g + (twoR * g + 1.0f));
+    core = { g, twoR + g, 1.0f / (g * g + (twoR * g + 1.0f)) };
 
     type = newType;
-    s1 = 0.0f;
-    s2 = 0.0f;
+    state = {};
     cachedGainDb = noCachedGainDb;
 }
 
-void SvfEqBand::reset() noexcept
-{
-    s1 = 0.0f;
-    s2 = 0.0f;
-}
+void SvfEqBand::reset() noexcept { state = {}; }

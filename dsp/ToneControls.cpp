@@ -2,6 +2,7 @@
 
 #include "EqBandStage.h"
 #include "FloatLanes.h"
+#include "LinearRamp.h"
 #include "StagePipeline.h"
 
 namespace
@@ -32,21 +33,17 @@ bool toneControlRuns (bool& active, float previousDb, float newDb, ClearFilters&
 }
 
 /** A per-sample ramp from the value reached at the end of the previous sub-block to the new
-    one; the last sample of the sub-block lands exactly on the new value. */
+    one: sample i is one step further than i steps, so the last sample of the sub-block lands
+    exactly on the new value. */
 class DecibelRamp
 {
 public:
-    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept :
-        previous (previousDb), next (nextDb), step ((nextDb - previousDb) / static_cast<float> (numSamples)),
-        last (numSamples - 1)
-    {
-    }
+    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept : ramp (previousDb, nextDb, numSamples) {}
 
-    float at (int i) const noexcept { return i == last ? next : previous + static_cast<float> (i + 1) * step; }
+    float at (int i) const noexcept { return ramp.at (i + 1); }
 
 private:
-    float previous, next, step;
-    int last;
+    LinearRamp ramp;
 };
 
 // The companion cuts that keep a boost from piling up next to its band.
@@ -54,10 +51,10 @@ float maderaTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.5f :
 float focoTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.0f : 0.0f; }
 float brilloTrimDb (float db) noexcept { return db > 0.0f ? db / 15.0f * -3.0f : 0.0f; }
 
-void setupPair (SvfEqBand (&bands)[2], double sampleRate, float frequencyHz, float q)
+void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, float frequencyHz, float q)
 {
     for (auto& band : bands)
-        band.setup (sampleRate, frequencyHz, q, SvfEqBand::Type::Bell);
+        band.prepare (spec, { frequencyHz, q, SvfEqBand::Type::Bell });
 }
 
 void resetPair (SvfEqBand (&bands)[2]) noexcept
@@ -69,16 +66,16 @@ void resetPair (SvfEqBand (&bands)[2]) noexcept
 
 void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const auto sampleRate = spec.sampleRate;
-    setupPair (cuerpoBands, sampleRate, 120.0f, 0.92f);
-    madera.prepare (sampleRate, { 400.0f, 0.92f, 400.0f, 1.5f, 0.03, 0.3, 0.0113 });
-    setupPair (maderaLowTrimBands, sampleRate, 150.0f, 0.92f);
-    setupPair (maderaHighTrimBands, sampleRate, 990.0f, 0.92f);
+    preparePair (cuerpoBands, spec, 120.0f, 0.92f);
+    madera.prepare (spec, { 400.0f, 0.92f, 400.0f, 1.5f, 0.03, 0.3, 0.0113 });
+    preparePair (maderaLowTrimBands, spec, 150.0f, 0.92f);
+    preparePair (maderaHighTrimBands, spec, 990.0f, 0.92f);
 
-    setupPair (focoBands, sampleRate, 4000.0f, 1.41f);
-    setupPair (focoTrimBands, sampleRate, 8800.0f, 0.44f);
-    brilloShelf.prepare (sampleRate, previous.brilloDb);
-    setupPair (brilloTrimBands, sampleRate, 6600.0f, 0.92f);
+    preparePair (focoBands, spec, 4000.0f, 1.41f);
+    preparePair (focoTrimBands, spec, 8800.0f, 0.44f);
+    brilloShelf.prepare (spec);
+    brilloShelf.snapTo (previous.brilloDb);
+    preparePair (brilloTrimBands, spec, 6600.0f, 0.92f);
 }
 
 void ToneControls::reset() noexcept
@@ -88,7 +85,7 @@ void ToneControls::reset() noexcept
         resetPair (*bands);
 
     madera.reset();
-    brilloShelf.clearState();
+    brilloShelf.reset();
 
     cuerpoActive = focoActive = brilloActive = maderaActive = true;
 }
@@ -124,7 +121,7 @@ void ToneControls::snapTo (const Settings& settings) noexcept
     };
     const auto clearBrillo = [this]
     {
-        brilloShelf.clearState();
+        brilloShelf.reset();
         resetPair (brilloTrimBands);
     };
 

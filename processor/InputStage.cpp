@@ -12,24 +12,19 @@ InputStage::InputStage()
 
 void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const auto fs = spec.sampleRate;
-    line1Chain.prepare (fs);
-    line2Chain.prepare (fs);
+    line1Chain.prepare (spec);
+    line2Chain.prepare (spec);
 
     for (int i = 0; i < 3; ++i)
     {
         const auto& highPass = SelectorFilters::highPass[i];
-        hpfBank[i].prepare (fs, highPass.kind, highPass.cutoffHz, highPass.order);
+        hpfBank[i].prepare (spec, { highPass.kind, highPass.cutoffHz, highPass.order });
         const auto& lowPass = SelectorFilters::lowPass[i];
-        lpfBank[i].prepare (fs, lowPass.kind, lowPass.cutoffHz, lowPass.order);
+        lpfBank[i].prepare (spec, { lowPass.kind, lowPass.cutoffHz, lowPass.order });
     }
 
-    const auto fadeLength = juce::jmax (1, juce::roundToInt (SelectorFade::fadeSeconds * fs));
     for (auto* selector : { &inputSelector, &hpfSelector, &lpfSelector })
-    {
-        selector->length = fadeLength;
-        selector->remaining = 0;
-    }
+        selector->prepare (spec);
 
     scratch.setSize (static_cast<int> (spec.numChannels), static_cast<int> (spec.maximumBlockSize), false, false, true);
     scratch.clear();

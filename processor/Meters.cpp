@@ -2,8 +2,9 @@
 
 void Meters::prepare (double sampleRate, int maxBlockSize)
 {
-    input.prepare (sampleRate);
-    output.prepare (sampleRate);
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maxBlockSize), 2 };
+    input.prepare (spec);
+    output.prepare (spec);
     keptInput.setSize (2, maxBlockSize, false, false, true);
     keptChannels = keptSamples = 0;
 }

@@ -61,7 +61,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     meters.prepare (fs, maxBlockSize);
     inputStage.prepare (spec);
     saturation.prepare (spec);
-    compressor.prepare (fs, numChannels, maxBlockSize);
+    compressor.prepare (spec);
     toneControls.prepare (spec);
 
     const auto latency = juce::roundToInt (saturation.getLatencyInSamples() + compressor.getLatencyInSamples());

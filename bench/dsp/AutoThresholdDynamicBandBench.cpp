@@ -6,7 +6,7 @@ namespace
 void autoThresholdDynamicBand (benchmark::State& state)
 {
     AutoThresholdDynamicBand band;
-    band.prepare (bench_signals::sampleRate, 0.01, 0.2, 0.045);
+    band.prepare (bench_signals::spec(), { 0.01, 0.2, 0.045 });
     const auto input = bench_signals::programme();
     std::vector<float> offsets (input.size());
 

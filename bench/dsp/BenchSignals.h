@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <vector>
@@ -11,6 +12,9 @@ namespace bench_signals
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+/** What the units are prepared with: two channels at the rate, in blocks of blockSize. */
+inline juce::dsp::ProcessSpec spec() { return { sampleRate, static_cast<juce::uint32> (blockSize), 2 }; }
 
 /** A few partials of a plucked string at a moderate level. */
 inline std::vector<float> programme (int numSamples = blockSize)

@@ -8,8 +8,8 @@ void fixedSlopeFilter (benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     FixedSlopeFilter filter;
-    filter.prepare (bench_signals::sampleRate, FixedSlopeFilter::Kind::HighPass, 80.0f,
-                    static_cast<int> (state.range (0)));
+    filter.prepare (bench_signals::spec(),
+                    { FixedSlopeFilter::Kind::HighPass, 80.0f, static_cast<int> (state.range (0)) });
     const auto input = bench_signals::programme();
     std::vector<float> left (input.size()), right (input.size());
 

@@ -15,7 +15,7 @@ void lineInputEqChain (benchmark::State& state)
     chain.outputGainDb = 6.0f;
     chain.hpfHz = 75.0f, chain.hpfOrder = 4;
     chain.lpfHz = 12000.0f, chain.lpfOrder = 2;
-    chain.prepare (bench_signals::sampleRate);
+    chain.prepare (bench_signals::spec());
 
     const auto input = bench_signals::programme();
     std::vector<float> left (input.size()), right (input.size());

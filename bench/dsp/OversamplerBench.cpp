@@ -33,7 +33,7 @@ void upAndDown (benchmark::State& state, Oversampler& oversampler)
 void polyphaseOversampler (benchmark::State& state)
 {
     PolyphaseOversampler oversampler;
-    oversampler.prepare (2, static_cast<int> (state.range (0)), bench_signals::blockSize);
+    oversampler.prepare (bench_signals::spec(), { static_cast<int> (state.range (0)) });
     upAndDown (state, oversampler);
 }
 
@@ -42,8 +42,8 @@ void polyphaseOversampler (benchmark::State& state)
 void polyphaseOversamplerGeneralLoops (benchmark::State& state)
 {
     PolyphaseOversampler oversampler;
-    oversampler.prepare (2, static_cast<int> (state.range (0)), bench_signals::blockSize,
-                         PolyphaseOversampler::Loops::general);
+    oversampler.prepare (bench_signals::spec(),
+                         { static_cast<int> (state.range (0)), PolyphaseOversampler::Loops::general });
     upAndDown (state, oversampler);
 }
 

@@ -8,7 +8,7 @@ void singleKnobCompressor (benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     SingleKnobCompressor compressor;
-    compressor.prepare (bench_signals::sampleRate, 2, bench_signals::blockSize);
+    compressor.prepare (bench_signals::spec());
     const auto input = bench_signals::programme();
     juce::AudioBuffer<float> buffer (2, bench_signals::blockSize);
 

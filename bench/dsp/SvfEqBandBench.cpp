@@ -16,7 +16,7 @@ std::vector<float> gainRamp (size_t length, bool moving)
 void svfEqBand (benchmark::State& state)
 {
     SvfEqBand band;
-    band.setup (bench_signals::sampleRate, 400.0f, 0.92f, SvfEqBand::Type::Bell);
+    band.prepare (bench_signals::spec(), { 400.0f, 0.92f, SvfEqBand::Type::Bell });
     const auto input = bench_signals::programme();
     const auto gainsDb = gainRamp (input.size(), state.range (0) != 0);
     std::vector<float> output (input.size());
@@ -37,7 +37,7 @@ void svfEqBandPair (benchmark::State& state)
 {
     SvfEqBand bands[2];
     for (auto& band : bands)
-        band.setup (bench_signals::sampleRate, 400.0f, 0.92f, SvfEqBand::Type::Bell);
+        band.prepare (bench_signals::spec(), { 400.0f, 0.92f, SvfEqBand::Type::Bell });
     const auto input = bench_signals::programme();
     const auto gainsDb = gainRamp (input.size(), state.range (0) != 0);
     std::vector<float> left (input.size()), right (input.size());

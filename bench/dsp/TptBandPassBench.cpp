@@ -10,7 +10,7 @@ void tptBandPass (benchmark::State& state)
 {
     TptBandPass filters[2];
     for (auto& filter : filters)
-        filter.prepare (bench_signals::sampleRate, 3121.0f, 1.0f);
+        filter.prepare (bench_signals::spec(), { 3121.0f, 1.0f });
     const auto input = bench_signals::programme();
     std::vector<float> left (input.size()), right (input.size());
 

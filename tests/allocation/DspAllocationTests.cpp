@@ -29,7 +29,7 @@ TEST (DspAllocation, PolyphaseOversamplerProcessingAndReset)
         for (const auto numChannels : { 1, 2 })
         {
             PolyphaseOversampler oversampler;
-            oversampler.prepare (numChannels, numStages, maxBlockSize);
+            oversampler.prepare (test_signals::spec (48000.0, numChannels, maxBlockSize), { numStages });
             auto buffer = sineBuffer (numChannels, maxBlockSize);
 
             const AllocationCounter allocations;
@@ -56,7 +56,7 @@ TEST (DspAllocation, SingleKnobCompressorProcessingAndReset)
     for (int numChannels : { 1, 2 })
     {
         SingleKnobCompressor compressor;
-        compressor.prepare (fs, numChannels, maxBlockSize);
+        compressor.prepare (test_signals::spec (fs, numChannels, maxBlockSize));
         auto buffer = sineBuffer (numChannels, 4 * maxBlockSize);
         juce::AudioBuffer<float> mono (1, maxBlockSize);
         mono.clear();

@@ -16,7 +16,7 @@ constexpr int rampSamples = 240; // 5 ms at 48 kHz
 class AutoThresholdDynamicBandTest : public testing::Test
 {
 protected:
-    void SetUp() override { band.prepare (fs, 0.01, 0.2, 0.045); }
+    void SetUp() override { band.prepare (test_signals::spec (fs), { 0.01, 0.2, 0.045 }); }
 
     std::vector<float> run (const std::vector<float>& sidechain, float maxCutDb)
     {

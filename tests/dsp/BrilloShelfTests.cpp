@@ -53,7 +53,8 @@ TEST (BrilloShelfPair, TheGlideEndsExactlyOnTheNewDesign)
         for (const auto& [fromDb, toDb] : { std::pair { 0.0f, 12.0f }, { -15.0f, 15.0f }, { 7.3f, -4.1f } })
         {
             BrilloShelf glided;
-            glided.prepare (rate, fromDb);
+            glided.prepare (test_signals::spec (rate));
+            glided.snapTo (fromDb);
             {
                 BrilloShelf::Pair pair (glided);
                 pair.glideTo (glided.design (toDb), subBlock);
@@ -63,7 +64,8 @@ TEST (BrilloShelfPair, TheGlideEndsExactlyOnTheNewDesign)
             }
 
             BrilloShelf settled;
-            settled.prepare (rate, toDb);
+            settled.prepare (test_signals::spec (rate));
+            settled.snapTo (toDb);
 
             const auto a = runSubBlocks (glided, toDb, impulses, impulses);
             const auto b = runSubBlocks (settled, toDb, impulses, impulses);
@@ -86,7 +88,10 @@ TEST (BrilloShelfPair, EachChannelKeepsItsOwnSignalAndStates)
 
     BrilloShelf both, leftOnly, rightOnly;
     for (auto* shelf : { &both, &leftOnly, &rightOnly })
-        shelf->prepare (rate, 9.0f);
+    {
+        shelf->prepare (test_signals::spec (rate));
+        shelf->snapTo (9.0f);
+    }
 
     const auto stereo = runSubBlocks (both, 9.0f, left, right);
     const auto fromLeft = runSubBlocks (leftOnly, 9.0f, left, silence);

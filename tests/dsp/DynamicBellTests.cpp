@@ -4,6 +4,7 @@
 
 #include "../../dsp/DynamicBell.h"
 #include "../../dsp/StagePipeline.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,11 @@ struct PlainBell
     {
         for (int ch = 0; ch < 2; ++ch)
         {
-            bands[ch].setup (fs, settings.bellHz, settings.bellQ, SvfEqBand::Type::Bell);
-            sidechain[ch].prepare (fs, settings.sidechainHz, settings.sidechainQ);
+            bands[ch].prepare (test_signals::spec (fs), { settings.bellHz, settings.bellQ, SvfEqBand::Type::Bell });
+            sidechain[ch].prepare (test_signals::spec (fs), { settings.sidechainHz, settings.sidechainQ });
         }
-        dynamics.prepare (fs, settings.attackSeconds, settings.releaseSeconds, settings.rmsSeconds);
+        dynamics.prepare (test_signals::spec (fs),
+                          { settings.attackSeconds, settings.releaseSeconds, settings.rmsSeconds });
     }
 
     float sidechainMean (const std::vector<std::vector<float>>& channels, size_t i)
@@ -101,7 +103,7 @@ template <typename MakeDepth>
 std::vector<std::vector<float>> runPipelined (std::vector<std::vector<float>> channels, MakeDepth makeDepth)
 {
     DynamicBell bell;
-    bell.prepare (fs, settings);
+    bell.prepare (test_signals::spec (fs), settings);
     const auto numChannels = static_cast<int> (channels.size());
     const int blockSizes[] { 1, 3, 6, 7, 8, 64, 512 };
 

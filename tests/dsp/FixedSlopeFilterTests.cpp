@@ -1,5 +1,6 @@
 #include "../../dsp/FixedSlopeFilter.h"
 #include "SineResponse.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ float processChannel (FixedSlopeFilter& filter, int channel, float x)
 double attenuationDb (double sampleRate, Kind kind, float cutoffHz, int order, double frequencyHz)
 {
     FixedSlopeFilter filter;
-    filter.prepare (sampleRate, kind, cutoffHz, order);
+    filter.prepare (test_signals::spec (sampleRate), { kind, cutoffHz, order });
     return -sine_response::gainDb ([&] (float x) { return processChannel (filter, 0, x); }, frequencyHz, sampleRate);
 }
 
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (FixedSlopeFilter, CutoffAboveTheLimitBehavesAsTheLimit)
 {
     FixedSlopeFilter tooHigh, atLimit;
-    tooHigh.prepare (44100.0, Kind::LowPass, 25000.0f, 3);
-    atLimit.prepare (44100.0, Kind::LowPass, 19845.0f, 3);
+    tooHigh.prepare (test_signals::spec (44100.0), { Kind::LowPass, 25000.0f, 3 });
+    atLimit.prepare (test_signals::spec (44100.0), { Kind::LowPass, 19845.0f, 3 });
 
     EXPECT_EQ (impulseResponse (tooHigh, 0), impulseResponse (atLimit, 0));
 }
@@ -145,8 +146,8 @@ TEST (FixedSlopeFilter, EveryOrderOutsideOneToThreeIsTheFourthOrderCascade)
     for (auto order : { 0, 5, -1 })
     {
         FixedSlopeFilter fourth, other;
-        fourth.prepare (fs48k, Kind::HighPass, 200.0f, 4);
-        other.prepare (fs48k, Kind::HighPass, 200.0f, order);
+        fourth.prepare (test_signals::spec (fs48k), { Kind::HighPass, 200.0f, 4 });
+        other.prepare (test_signals::spec (fs48k), { Kind::HighPass, 200.0f, order });
 
         EXPECT_EQ (impulseResponse (other, 1), impulseResponse (fourth, 1)) << "order " << order;
     }
@@ -157,7 +158,7 @@ TEST (FixedSlopeFilter, ChannelsKeepIndependentState)
     for (auto order : { 1, 2, 3, 4 })
     {
         FixedSlopeFilter filter;
-        filter.prepare (fs48k, Kind::LowPass, 1000.0f, order);
+        filter.prepare (test_signals::spec (fs48k), { Kind::LowPass, 1000.0f, order });
 
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ (filter.processFrame (FloatLanes { i == 0 ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f })[1], 0.0f)
@@ -170,8 +171,8 @@ TEST (FixedSlopeFilter, ResetGivesTheSameResponseAsAFreshPrepare)
     for (auto order : { 1, 2, 3, 4 })
     {
         FixedSlopeFilter fresh, used;
-        fresh.prepare (fs48k, Kind::HighPass, 120.0f, order);
-        used.prepare (fs48k, Kind::HighPass, 120.0f, order);
+        fresh.prepare (test_signals::spec (fs48k), { Kind::HighPass, 120.0f, order });
+        used.prepare (test_signals::spec (fs48k), { Kind::HighPass, 120.0f, order });
 
         for (auto x : noise (1000, 2))
             used.processFrame (FloatLanes { x, -x, 0.0f, 0.0f });
@@ -186,7 +187,7 @@ TEST (FixedSlopeFilter, ResetGivesTheSameResponseAsAFreshPrepare)
 TEST (FixedSlopeFilter, NonFiniteInputIsClearedByReset)
 {
     FixedSlopeFilter filter;
-    filter.prepare (fs48k, Kind::HighPass, 80.0f, 3);
+    filter.prepare (test_signals::spec (fs48k), { Kind::HighPass, 80.0f, 3 });
     filter.processFrame (
         FloatLanes { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.0f, 0.0f });
     filter.reset();
@@ -199,8 +200,8 @@ TEST (FixedSlopeFilter, NonFiniteInputIsClearedByReset)
 TEST (FixedSlopeFilter, PreparingAgainReplacesTheSlope)
 {
     FixedSlopeFilter filter;
-    filter.prepare (fs48k, Kind::HighPass, 80.0f, 4);
-    filter.prepare (fs48k, Kind::HighPass, 125.0f, 1);
+    filter.prepare (test_signals::spec (fs48k), { Kind::HighPass, 80.0f, 4 });
+    filter.prepare (test_signals::spec (fs48k), { Kind::HighPass, 125.0f, 1 });
 
     EXPECT_NEAR (-sine_response::gainDb ([&] (float x) { return processChannel (filter, 0, x); }, 62.5, fs48k), 7.0,
                  about);

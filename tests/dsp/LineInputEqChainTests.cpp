@@ -90,7 +90,7 @@ protected:
         LineInputEqChain chain;
         GetParam().apply (chain);
         chain.band4MaxCutDb = maxCutDb;
-        chain.prepare (fs);
+        chain.prepare (test_signals::spec (fs));
         return chain;
     }
 };
@@ -217,8 +217,8 @@ TEST_P (LineInputEqChainVoicing, FiltersTakenAlongGiveTheBitsOfFiltersRunAfterwa
     const auto makeFilters = []
     {
         std::array<FixedSlopeFilter, 2> filters;
-        filters[0].prepare (fs, FixedSlopeFilter::Kind::HighPass, 80.0f, 3);
-        filters[1].prepare (fs, FixedSlopeFilter::Kind::LowPass, 12000.0f, 4);
+        filters[0].prepare (test_signals::spec (fs), { FixedSlopeFilter::Kind::HighPass, 80.0f, 3 });
+        filters[1].prepare (test_signals::spec (fs), { FixedSlopeFilter::Kind::LowPass, 12000.0f, 4 });
         return filters;
     };
 
@@ -263,7 +263,7 @@ TEST (LineInputEqChain, StereoSidechainDividesByTwo)
     {
         LineVoicings::writeLine1 (*chain);
         chain->band4MaxCutDb = unreachableCutDb;
-        chain->prepare (fs);
+        chain->prepare (test_signals::spec (fs));
     }
 
     const auto input = test_signals::sine (presenceHz, fs, 24000, 0.6f);
@@ -310,8 +310,8 @@ TEST_P (LineInputEqChainDisabledBand, IsNeitherSetUpNorRun)
     GetParam().voicing (plain);
     GetParam().voicing (withSettings);
     GetParam().fillDisabledBand (withSettings);
-    plain.prepare (fs);
-    withSettings.prepare (fs);
+    plain.prepare (test_signals::spec (fs));
+    withSettings.prepare (test_signals::spec (fs));
 
     const std::vector<std::vector<float>> input { noise (9600, 11, 0.5f), noise (9600, 12, 0.5f) };
     EXPECT_EQ (process (withSettings, input), process (plain, input));
@@ -324,7 +324,7 @@ TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
         LineInputEqChain chain;
         LineVoicings::writeLine1 (chain);
         chain.outputGainDb = trimDb;
-        chain.prepare (fs);
+        chain.prepare (test_signals::spec (fs));
 
         const auto output = process (chain, { noise (4800, 13, 0.9f) })[0];
         for (auto sample : output)
@@ -336,7 +336,7 @@ TEST (LineInputEqChain, EmptyBlocksAreIgnored)
 {
     LineInputEqChain chain;
     LineVoicings::writeLine1 (chain);
-    chain.prepare (fs);
+    chain.prepare (test_signals::spec (fs));
 
     float sample = 0.25f;
     float* channels[] { &sample };

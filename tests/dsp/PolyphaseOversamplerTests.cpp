@@ -1,4 +1,5 @@
 #include "../../dsp/PolyphaseOversampler.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@ void bend (juce::dsp::AudioBlock<float> block)
 }
 } // namespace
 
-// Every kind of loop: those compiled for the filter shapes JUCE designs (in their AVX2 copies
-// where the processor runs them, and in their baseline copies), and the general ones that would
-// serve a shape without compiled loops.
+// Both kinds of loop: those compiled for the filter shapes JUCE designs, and the general ones that
+// would serve a shape without compiled loops.
 class PolyphaseOversamplerLoops : public testing::TestWithParam<PolyphaseOversampler::Loops>
 {
 };
@@ -39,7 +39,7 @@ TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
                                         JuceOversampling::filterHalfBandPolyphaseIIR, true, false);
             reference.initProcessing (maxBlock);
             PolyphaseOversampler oversampler;
-            oversampler.prepare (numChannels, numStages, maxBlock, GetParam());
+            oversampler.prepare (test_signals::spec (48000.0, numChannels, maxBlock), { numStages, GetParam() });
             EXPECT_EQ (oversampler.getLatencyInSamples(), reference.getLatencyInSamples());
 
             juce::Random random (numStages * 10 + numChannels);
@@ -82,16 +82,13 @@ TEST_P (PolyphaseOversamplerLoops, GiveJucesOversamplingSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Loops, PolyphaseOversamplerLoops,
-                          testing::Values (PolyphaseOversampler::Loops::fastest, PolyphaseOversampler::Loops::baseline,
-                                           PolyphaseOversampler::Loops::general),
+                          testing::Values (PolyphaseOversampler::Loops::compiled, PolyphaseOversampler::Loops::general),
                           [] (const testing::TestParamInfo<PolyphaseOversampler::Loops>& loops)
                           {
                               switch (loops.param)
                               {
-                                  case PolyphaseOversampler::Loops::fastest:
-                                      return "Fastest";
-                                  case PolyphaseOversampler::Loops::baseline:
-                                      return "Baseline";
+                                  case PolyphaseOversampler::Loops::compiled:
+                                      return "Compiled";
                                   case PolyphaseOversampler::Loops::general:
                                   default:
                                       return "General";

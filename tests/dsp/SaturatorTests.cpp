@@ -28,7 +28,7 @@ TEST (Saturator, DcBlockerPullsAnOffsetBackWithA32MsTimeConstant)
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
         DcBlocker blocker;
-        blocker.prepare (rate);
+        blocker.prepare (test_signals::spec (rate));
 
         int samplesToOneOverE = 0;
         while (blocker.process (1.0f) > std::exp (-1.0f))

@@ -1,7 +1,5 @@
 #include "../../dsp/SingleKnobCompressor.h"
-#include "../../dsp/WideLoops.h"
 #include "TestSignals.h"
-#include "WideLoopCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +59,7 @@ double amplitudeRatio (const std::vector<float>& output, const std::vector<float
 class SingleKnobCompressorTest : public testing::TestWithParam<int>
 {
 protected:
-    void SetUp() override { compressor.prepare (fs, GetParam(), blockSize); }
+    void SetUp() override { compressor.prepare (test_signals::spec (fs, GetParam(), blockSize)); }
 
     std::vector<std::vector<float>> channels (const std::vector<float>& signal) const
     {
@@ -96,7 +94,7 @@ TEST_P (SingleKnobCompressorTest, FullKnobOnAFullScaleSineReducesByAbout22Decibe
 TEST_P (SingleKnobCompressorTest, AttackTakesAboutOneAndAHalfMilliseconds)
 {
     // One-sample blocks make the published reduction follow the gain sample by sample.
-    compressor.prepare (fs, GetParam(), 1);
+    compressor.prepare (test_signals::spec (fs, GetParam(), 1));
     std::vector<float> input (4800, 0.5f);
     const auto run = process (compressor, channels (input), 1.0f, 1);
 
@@ -206,7 +204,7 @@ TEST_P (SingleKnobCompressorTest, HotInputStaysBounded)
 TEST_P (SingleKnobCompressorTest, LongerBlockThanPreparedEqualsPreparedSizePieces)
 {
     SingleKnobCompressor pieces;
-    pieces.prepare (fs, GetParam(), blockSize);
+    pieces.prepare (test_signals::spec (fs, GetParam(), blockSize));
     const auto input = channels (test_signals::sine (700.0, fs, 4 * blockSize, 0.8f));
 
     const auto whole = process (compressor, input, 0.7f, 4 * blockSize);
@@ -222,7 +220,7 @@ TEST_P (SingleKnobCompressorTest, LongerBlockThanPreparedEqualsPreparedSizePiece
 class SingleKnobCompressorLaw : public testing::TestWithParam<float>
 {
 protected:
-    void SetUp() override { compressor.prepare (fs, 1, blockSize); }
+    void SetUp() override { compressor.prepare (test_signals::spec (fs, 1, blockSize)); }
 
     static double makeupGain (double amount) { return std::pow (10.0, 7.0 * amount / 20.0) * 0.95; }
 
@@ -266,7 +264,7 @@ TEST_P (SingleKnobCompressorLaw, ReleaseTimeFollowsTheDepthOfTheReduction)
     const auto amount = GetParam();
     constexpr int block = 16;
     const auto burst = 24000;
-    compressor.prepare (fs, 1, block);
+    compressor.prepare (test_signals::spec (fs, 1, block));
 
     std::vector<float> input (static_cast<size_t> (burst), 0.5f);
     input.resize (static_cast<size_t> (burst + 5 * 48000), 0.0f);
@@ -312,8 +310,8 @@ TEST_P (SingleKnobCompressorLink, LouderChannelSetsTheGainOfBoth)
     input[static_cast<size_t> (quiet)] = quietSignal;
 
     SingleKnobCompressor stereo, alone;
-    stereo.prepare (fs, 2, blockSize);
-    alone.prepare (fs, 1, blockSize);
+    stereo.prepare (test_signals::spec (fs, 2, blockSize));
+    alone.prepare (test_signals::spec (fs, 1, blockSize));
 
     const auto linked = process (stereo, input, 1.0f).output[static_cast<size_t> (quiet)];
     const auto unlinked = process (alone, { quietSignal }, 1.0f).output[0];
@@ -328,8 +326,8 @@ TEST_P (SingleKnobCompressorLink, LouderChannelSetsTheGainOfBoth)
 TEST (SingleKnobCompressor, MonoBufferThroughAStereoPreparationEqualsMono)
 {
     SingleKnobCompressor stereo, mono;
-    stereo.prepare (fs, 2, blockSize);
-    mono.prepare (fs, 1, blockSize);
+    stereo.prepare (test_signals::spec (fs, 2, blockSize));
+    mono.prepare (test_signals::spec (fs, 1, blockSize));
     const std::vector<std::vector<float>> input { test_signals::sine (500.0, fs, 9600, 0.9f) };
 
     const auto fromStereo = process (stereo, input, 0.8f);
@@ -352,7 +350,7 @@ TEST (SingleKnobCompressor, UnpreparedLeavesAudioUntouched)
 TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
 {
     SingleKnobCompressor compressor;
-    compressor.prepare (fs, 2, blockSize);
+    compressor.prepare (test_signals::spec (fs, 2, blockSize));
     process (compressor, std::vector<std::vector<float>> (2, test_signals::sine (1000.0, fs, 960, 1.0f)), 1.0f);
 
     juce::AudioBuffer<float> empty (2, 0);
@@ -360,27 +358,3 @@ TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
     EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
 }
 } // namespace
-
-// The AVX2 copy of the make-up, gain and soft clip loop must give the baseline's exact bits.
-TEST (SingleKnobCompressorLoops, WideGainLoopMatchesTheBaselineBitForBit)
-{
-    if (! WideLoops::available())
-        GTEST_SKIP() << "no AVX2 on this processor";
-
-    const auto input = test_support::awkwardSamples ({ 4.97f, -4.97f, 4.9700003f, -4.9700003f }, 6.0f);
-    std::vector<float> gains (input.size());
-    for (size_t i = 0; i < gains.size(); ++i)
-        gains[i] = 0.001f + 0.999f * static_cast<float> ((i * 37) % 101) / 100.0f;
-
-    for (const auto makeup : { 0.95f, 2.1245f })
-    {
-        auto expected = input;
-        SingleKnobCompressor::applyGainBaseline (expected.data(), gains.data(), expected.size(), makeup);
-
-        test_support::expectSameBitsOnSlices (
-            input, expected,
-            [&] (float* block, size_t n, size_t offset)
-            { SingleKnobCompressor::applyGainWide (block, gains.data() + offset, n, makeup); },
-            "wide");
-    }
-}

@@ -22,7 +22,7 @@ double bandGainDb (SvfEqBand& band, float gainDb, double frequencyHz)
 TEST (SvfEqBand, BellReachesExactlyItsGainAtItsFrequency)
 {
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
 
     EXPECT_NEAR (std::pow (10.0, bandGainDb (band, 6.0f, 1000.0) / 20.0), std::pow (10.0, 6.0 / 20.0), 1.0e-4);
 }
@@ -32,10 +32,10 @@ TEST (SvfEqBand, ZeroDecibelsIsTheIdentityForEveryType)
     std::mt19937 generator (3);
     std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
 
-    for (auto type : { Type::Bell, Type::LowShelf, Type::HighShelf })
+    for (auto type : { Type::Bell, Type::LowShelf })
     {
         SvfEqBand band;
-        band.setup (fs, 700.0f, 0.7f, type);
+        band.prepare (test_signals::spec (fs), { 700.0f, 0.7f, type });
 
         for (int i = 0; i < 4096; ++i)
         {
@@ -84,7 +84,7 @@ TEST_P (SvfEqBandShelves, ReachTheirGainAtTheEndOfTheSpectrum)
 {
     const auto& c = GetParam();
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 0.7071f, c.type);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 0.7071f, c.type });
 
     EXPECT_NEAR (settledGain (band, c.gainDb, c.atNyquist), c.expectedGain, c.tolerance);
 }
@@ -93,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P (
     DcAndNyquist, SvfEqBandShelves,
     testing::Values (ExtremeCase { "LowShelfBoostAtDc", Type::LowShelf, 6.0f, false, 1.9952623, 1.0e-4 },
                      ExtremeCase { "LowShelfMinus100AtDc", Type::LowShelf, -100.0f, false, 1.0e-5, 1.0e-5 },
-                     ExtremeCase { "LowShelfLeavesNyquist", Type::LowShelf, -100.0f, true, 1.0, 1.0e-3 },
-                     ExtremeCase { "HighShelfCutAtNyquist", Type::HighShelf, -12.0f, true, 0.25118864, 1.0e-4 },
-                     ExtremeCase { "HighShelfLeavesDc", Type::HighShelf, -12.0f, false, 1.0, 1.0e-4 }),
+                     ExtremeCase { "LowShelfLeavesNyquist", Type::LowShelf, -100.0f, true, 1.0, 1.0e-3 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // Off the band's own frequency the response depends on Q and on the frequency warping, which
@@ -123,8 +121,6 @@ double prototypeGainDb (const ShapeCase& c)
     {
         case Type::LowShelf:
             return toDb (lowShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
-        case Type::HighShelf:
-            return toDb (highShelf (c.measuredAtHz, c.frequencyHz, c.q, c.gainDb, fs));
         case Type::Bell:
             break;
     }
@@ -135,7 +131,7 @@ TEST_P (SvfEqBandShape, MatchesTheBilinearMappedAnalogPrototype)
 {
     const auto& c = GetParam();
     SvfEqBand band;
-    band.setup (fs, c.frequencyHz, c.q, c.type);
+    band.prepare (test_signals::spec (fs), { c.frequencyHz, c.q, c.type });
 
     EXPECT_NEAR (bandGainDb (band, c.gainDb, c.measuredAtHz), prototypeGainDb (c), 0.01);
 }
@@ -155,18 +151,13 @@ INSTANTIATE_TEST_SUITE_P (
                      ShapeCase { "LowShelfQ0_7071Midpoint", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 150.0 },
                      ShapeCase { "LowShelfQ0_7071Above", Type::LowShelf, 150.0f, 0.7071f, 3.0f, 212.0 },
                      ShapeCase { "LowShelfQ2Midpoint", Type::LowShelf, 150.0f, 2.0f, 3.0f, 150.0 },
-                     ShapeCase { "LowShelfQ2Above", Type::LowShelf, 150.0f, 2.0f, 3.0f, 212.0 },
-                     ShapeCase { "HighShelfQ0_5Below", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 6364.0 },
-                     ShapeCase { "HighShelfQ0_5Midpoint", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 9000.0 },
-                     ShapeCase { "HighShelfQ0_5Above", Type::HighShelf, 9000.0f, 0.5f, 10.0f, 12728.0 },
-                     ShapeCase { "HighShelfQ1_5Midpoint", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 9000.0 },
-                     ShapeCase { "HighShelfQ1_5Below", Type::HighShelf, 9000.0f, 1.5f, 10.0f, 6364.0 }),
+                     ShapeCase { "LowShelfQ2Above", Type::LowShelf, 150.0f, 2.0f, 3.0f, 212.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)
 {
     SvfEqBand band;
-    band.setup (fs, 2000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 2000.0f, 1.0f, Type::Bell });
 
     EXPECT_LT (bandGainDb (band, -100.0f, 2000.0), -80.0);
 
@@ -177,8 +168,8 @@ TEST (SvfEqBand, MinusHundredDecibelBellIsANotchAtItsFrequency)
 TEST (SvfEqBand, FrequencyAboveTheLimitBehavesAsTheLimit)
 {
     SvfEqBand tooHigh, atLimit;
-    tooHigh.setup (fs, 30000.0f, 1.0f, Type::Bell);
-    atLimit.setup (fs, 0.45f * 48000.0f, 1.0f, Type::Bell);
+    tooHigh.prepare (test_signals::spec (fs), { 30000.0f, 1.0f, Type::Bell });
+    atLimit.prepare (test_signals::spec (fs), { 0.45f * 48000.0f, 1.0f, Type::Bell });
 
     for (auto x : test_signals::sine (15000.0, fs, 2000, 0.5f))
         ASSERT_EQ (tooHigh.processSample (x, -9.0f), atLimit.processSample (x, -9.0f));
@@ -187,8 +178,8 @@ TEST (SvfEqBand, FrequencyAboveTheLimitBehavesAsTheLimit)
 TEST (SvfEqBand, NanGainSpoilsOnlyItsOwnSample)
 {
     SvfEqBand band, reference;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
-    reference.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
+    reference.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
 
     const auto input = test_signals::sine (1000.0, fs, 600, 0.5f);
     for (size_t i = 0; i < input.size(); ++i)
@@ -207,7 +198,7 @@ TEST (SvfEqBand, NanGainSpoilsOnlyItsOwnSample)
 TEST (SvfEqBand, NonFiniteInputIsClearedByReset)
 {
     SvfEqBand band;
-    band.setup (fs, 1000.0f, 1.0f, Type::Bell);
+    band.prepare (test_signals::spec (fs), { 1000.0f, 1.0f, Type::Bell });
     band.processSample (std::nanf (""), 6.0f);
     band.reset();
 
@@ -218,8 +209,8 @@ TEST (SvfEqBand, NonFiniteInputIsClearedByReset)
 TEST (SvfEqBand, ResetEqualsAFreshSetup)
 {
     SvfEqBand used, fresh;
-    used.setup (fs, 500.0f, 0.9f, Type::LowShelf);
-    fresh.setup (fs, 500.0f, 0.9f, Type::LowShelf);
+    used.prepare (test_signals::spec (fs), { 500.0f, 0.9f, Type::LowShelf });
+    fresh.prepare (test_signals::spec (fs), { 500.0f, 0.9f, Type::LowShelf });
 
     for (auto x : test_signals::sine (300.0, fs, 1000, 0.7f))
         used.processSample (x, 4.0f);

@@ -1,4 +1,5 @@
 #include "../../dsp/TptBandPass.h"
+#include "TestSignals.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,7 +17,7 @@ TEST (TptBandPass, GivesJucesStateVariableBandPassSampleForSample)
         reference.setResonance (resonance);
 
         TptBandPass filter;
-        filter.prepare (rate, cutoff, resonance);
+        filter.prepare (test_signals::spec (rate), { cutoff, resonance });
 
         juce::Random random (7);
         for (int i = 0; i < 20000; ++i)

@@ -1,4 +1,5 @@
 #include "../../dsp/RmsClipFollower.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ juce::AudioBuffer<float> constant (int numChannels, int numSamples, float value)
 class Follower : public testing::Test
 {
 protected:
-    void SetUp() override { follower.prepare (48000.0); }
+    void SetUp() override { follower.prepare (test_signals::spec (48000.0)); }
 
     /** Processes blocks of 480 samples until `samples` have passed. */
     void feed (int numChannels, int samples, float value)
@@ -69,7 +70,7 @@ TEST_F (Follower, ClipNeedsFullScale)
     for (const auto& [value, clips] :
          std::vector<std::pair<float, bool>> { { 1.0f, true }, { -1.0f, true }, { 0.9999f, false } })
     {
-        follower.prepare (48000.0);
+        follower.prepare (test_signals::spec (48000.0));
         auto block = constant (2, 64, 0.0f);
         block.setSample (1, 10, value);
         follower.process (block);
@@ -81,7 +82,7 @@ TEST_F (Follower, AveragesTheSquaresOfAtMostTwoChannels)
 {
     RmsClipFollower mono, stereo, threeChannels;
     for (auto* f : { &mono, &stereo, &threeChannels })
-        f->prepare (48000.0);
+        f->prepare (test_signals::spec (48000.0));
 
     auto oneChannel = constant (1, 96000, 0.5f);
     auto twoChannels = constant (2, 96000, 0.0f);
@@ -136,7 +137,7 @@ TEST (FollowerPair, MeasuresEachBufferExactlyAsAFollowerOfItsOwn)
     {
         RmsClipFollower pairedFirst, pairedSecond, aloneFirst, aloneSecond;
         for (auto* follower : { &pairedFirst, &pairedSecond, &aloneFirst, &aloneSecond })
-            follower->prepare (48000.0);
+            follower->prepare (test_signals::spec (48000.0));
 
         juce::AudioBuffer<float> first (firstChannels, 480), second (secondChannels, secondLength);
         juce::Random random (firstChannels * 100 + secondChannels * 10 + secondLength);

@@ -78,7 +78,7 @@ juce::AudioBuffer<float> applyReference (const juce::AudioBuffer<float>& input, 
     {
         std::vector<SvfEqBand> bands (bells.size());
         for (size_t b = 0; b < bells.size(); ++b)
-            bands[b].setup (rate, bells[b].frequencyHz, bells[b].q, SvfEqBand::Type::Bell);
+            bands[b].prepare (test_signals::spec (rate), { bells[b].frequencyHz, bells[b].q, SvfEqBand::Type::Bell });
         std::optional<ReferenceShelf> shelf;
         if (shelfDb)
             shelf.emplace (*shelfDb, 9000.0, 0.5);

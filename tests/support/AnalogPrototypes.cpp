@@ -51,12 +51,6 @@ double lowShelf (double frequencyHz, double cornerHz, double q, double gainDb, d
     return secondOrderBand (1.0, s, q, gainDb);
 }
 
-double highShelf (double frequencyHz, double cornerHz, double q, double gainDb, double sampleRate)
-{
-    const auto s = jw (frequencyHz, cornerHz, sampleRate);
-    return secondOrderBand (s * s, s, q, gainDb);
-}
-
 double toDb (double linear) { return 20.0 * std::log10 (linear); }
 
 double fromDb (double db) { return std::pow (10.0, db / 20.0); }

@@ -18,9 +18,6 @@ double bell (double frequencyHz, double centreHz, double q, double gainDb, doubl
 /** 1 + (A - 1) / (s^2 + s/Q + 1): A at DC, 1 at Nyquist. */
 double lowShelf (double frequencyHz, double cornerHz, double q, double gainDb, double sampleRate);
 
-/** 1 + (A - 1) s^2 / (s^2 + s/Q + 1): 1 at DC, A at Nyquist. */
-double highShelf (double frequencyHz, double cornerHz, double q, double gainDb, double sampleRate);
-
 double toDb (double linear);
 double fromDb (double db);
 } // namespace analog_prototype

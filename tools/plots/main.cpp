@@ -20,7 +20,7 @@ std::vector<float> voicingResponse (void (*writeVoicing) (LineInputEqChain&))
 {
     LineInputEqChain chain;
     writeVoicing (chain);
-    chain.prepare (sampleRate);
+    chain.prepare ({ sampleRate, 1, 1 });
     return ResponsePlot::measure (
         [&chain] (float x)
         {
@@ -34,7 +34,7 @@ std::vector<float> voicingResponse (void (*writeVoicing) (LineInputEqChain&))
 std::vector<float> filterResponse (const SelectorFilters::Row& row)
 {
     FixedSlopeFilter filter;
-    filter.prepare (sampleRate, row.kind, row.cutoffHz, row.order);
+    filter.prepare ({ sampleRate, 1, 1 }, { row.kind, row.cutoffHz, row.order });
     return ResponsePlot::measure (
         [&filter] (float x) {
             return filter.processFrame (FloatLanes { x, 0.0f, 0.0f, 0.0f })[0];
