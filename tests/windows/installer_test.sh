@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Windows installer silently under Wine, checks every file it puts in place (the
-# same bytes as the build's), the Start-menu entry and the uninstaller's registration, runs
+# same bytes as the build's: the VST3, the CLAP, the programs and the presets), the Start-menu entry and the uninstaller's registration, runs
 # pluginval on the installed VST3, then uninstalls silently and checks that everything it put
 # there is gone and the user's own preset stayed.
 # Usage: installer_test.sh SETUP_EXE WINDOWS_ARTEFACTS WINDOWS_RENDER PRESET_DIR PLUGINVAL_EXE
@@ -14,6 +14,7 @@ product="ORU Ambrel Acoustic"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Holmvane ORU Ambrel Acoustic'
 
 vst3="$drive/Program Files/Common Files/VST3/$product.vst3"
+clap="$drive/Program Files/Common Files/CLAP/$product.clap"
 program_folder="$drive/Program Files/Holmvane/$product"
 documents=$(find "$drive/users" -mindepth 2 -maxdepth 2 -name Documents -not -path '*/Public/*' | head -1)
 presets="$documents/VST3 Presets/Holmvane/$product"
@@ -25,17 +26,18 @@ check() {
     shift
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
-# What the prefix holds outside Wine's own folders and temporary files. The shared VST3 and VST3
-# preset folders may stay: other makers' plug-ins live there too.
+# What the prefix holds outside Wine's own folders and temporary files. The shared VST3, CLAP and
+# VST3 preset folders may stay: other makers' plug-ins live there too.
 listing() {
-    (cd "$drive" && find . -not -path './windows*' -not -path '*/Temp*' \
-        -not -path './Program Files/Common Files/VST3' -not -path '*/Documents/VST3 Presets' | sort)
+    (cd "$drive" && find . -not -path './windows*' -not -path '*/Temp*' -not -path './Program Files/Common Files/VST3' \
+        -not -path './Program Files/Common Files/CLAP' -not -path '*/Documents/VST3 Presets' | sort)
 }
 
 before=$(listing)
 run_wine 300 "$setup" /S
 
 check "the VST3 bundle, byte for byte" diff -r "$artefacts/VST3/$product.vst3" "$vst3"
+check "the CLAP plug-in" cmp "$artefacts/CLAP/$product.clap" "$clap"
 check "the Standalone" cmp "$artefacts/Standalone/$product.exe" "$program_folder/$product.exe"
 check "the renderer" cmp "$render" "$program_folder/ambrel-render.exe"
 check "the uninstaller" test -f "$program_folder/Uninstall.exe"
