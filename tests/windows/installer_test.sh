@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Windows installer silently under Wine, checks every file it puts in place (the
-# same bytes as the build's: the VST3, the CLAP, the programs and the presets), the Start-menu entry and the uninstaller's registration, runs
-# pluginval on the installed VST3, then uninstalls silently and checks that everything it put
-# there is gone and the user's own preset stayed.
+# same bytes as the build's: the VST3, the CLAP, the programs and the presets), the Start-menu
+# entry and the uninstaller's registration, runs pluginval on the installed VST3, runs the
+# installed renderer and Standalone (which must write nothing into their own folder), then
+# uninstalls silently and checks that everything it put there is gone and the user's own preset
+# stayed.
 # Usage: installer_test.sh SETUP_EXE WINDOWS_ARTEFACTS WINDOWS_RENDER PRESET_DIR PLUGINVAL_EXE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,6 +50,23 @@ check "the uninstaller's registration" \
 
 # Without its editor tests, which Windows.Pluginval runs on the build's copy of the same bundle.
 check "pluginval on the installed VST3" bash "$here/pluginval_test.sh" "$pluginval" "$vst3" --skip-gui-tests
+
+# Program Files is read-only to users: the programs run from it must never write beside themselves.
+# (Root's tests cannot make a folder Wine sees as read-only, so nothing written there is the check.)
+folder_state() { (cd "$program_folder" && find . -printf '%p %s %T@\n' | sort); }
+installed_state=$(folder_state)
+work=$(mktemp -d)
+check "the installed renderer renders" run_wine 120 "$program_folder/ambrel-render.exe" \
+    "$(windows_path "$here/../../demo/steel-string-phrase.wav")" "$(windows_path "$work/out.wav")" --quiet
+rm -rf "$work"
+# The Standalone runs until Wine is told to end it: still running after 10 s is a start.
+standalone_keeps_running() {
+    timeout --kill-after=10 60 xvfb-run -a sh -c \
+        'wine "$1" & pid=$!; sleep 10; kill -0 $pid; running=$?; wineserver -k; wait; exit $running' \
+        run "$program_folder/$product.exe" >/dev/null 2>&1
+}
+check "the installed Standalone starts and keeps running" standalone_keeps_running
+check "nothing written into the program folder" test "$(folder_state)" = "$installed_state"
 
 printf 'the user keeps this' >"$presets/My Own Sound.vstpreset"
 run_wine 300 "$program_folder/Uninstall.exe" /S
