@@ -22,12 +22,6 @@ documents=$(find "$drive/users" -mindepth 2 -maxdepth 2 -name Documents -not -pa
 presets="$documents/VST3 Presets/Holmvane/$product"
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Holmvane/$product.lnk"
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 # What the prefix holds outside Wine's own folders and temporary files. The shared VST3, CLAP and
 # VST3 preset folders may stay: other makers' plug-ins live there too.
 listing() {

@@ -31,12 +31,6 @@ endpoint="http://127.0.0.1:$(cat "$out/port")/api/check_version.php"
 app_data_caches() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Holmvane/ORU_version_cache.json'; }
 app_data_caches | xargs -r rm --
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 expect_update() {
     local answer=$1
     grep -qx 'finished: yes' <<<"$answer" && grep -qx 'update available: yes' <<<"$answer" \
