@@ -296,11 +296,12 @@ bool OruCanvas::showingOnScreen()
 
 void OruCanvas::feedMeters()
 {
-    inputMeter.levelDb = processor.inputFollower.levelDb.load (std::memory_order_relaxed);
-    inputMeter.clip = processor.inputFollower.clip.load (std::memory_order_relaxed);
-    outputMeter.levelDb = processor.outputFollower.levelDb.load (std::memory_order_relaxed);
-    outputMeter.clip = processor.outputFollower.clip.load (std::memory_order_relaxed);
-    grMeter.gainReductionDb = processor.compressor.gainReductionDb.load (std::memory_order_relaxed);
+    const auto values = processor.getMeterValues();
+    inputMeter.levelDb = values.inputLevelDb;
+    inputMeter.clip = values.inputClip;
+    outputMeter.levelDb = values.outputLevelDb;
+    outputMeter.clip = values.outputClip;
+    grMeter.gainReductionDb = values.gainReductionDb;
 }
 
 void OruCanvas::advanceGlow()

@@ -1,20 +1,11 @@
 #include "PluginProcessor.h"
 
-#include "../dsp/DecibelGain.h"
-#include "../dsp/FloatComparison.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace
 {
-
-void setTargetUnlessNearlyEqual (juce::SmoothedValue<float>& smoother, float target) noexcept
-{
-    if (! nearlyEqual (smoother.getTargetValue(), target))
-        smoother.setTargetValue (target);
-}
 
 /** True when every sample's magnitude is at most bound, false for any NaN or infinity. Compared
     as integers (the magnitude's bits, which order like the magnitudes and put NaN above
@@ -73,12 +64,6 @@ void AmbrelAcousticAudioProcessor::processBlockBypassed (juce::AudioBuffer<float
     forEachPreparedChunk (buffer, [this] (juce::AudioBuffer<float>& chunk) { passDelayedDry (chunk); });
 }
 
-bool AmbrelAcousticAudioProcessor::dryPathFits (int numChannels, int numSamples) const noexcept
-{
-    return dryRing.getNumChannels() >= numChannels && dryBuffer.getNumChannels() >= numChannels
-           && dryBuffer.getNumSamples() >= numSamples && static_cast<int> (bypassRamp.size()) >= numSamples;
-}
-
 // The host's own bypass: the input delayed by the reported latency, so that a bypassed track stays
 // aligned with the others after the host's compensation, and continuous with the crossfaded bypass.
 void AmbrelAcousticAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept
@@ -89,18 +74,14 @@ void AmbrelAcousticAudioProcessor::passDelayedDry (juce::AudioBuffer<float>& buf
     if (numChannels == 0 || numSamples == 0 || numChannels > preparedChannels)
         return;
 
-    if (dryPathFits (numChannels, numSamples))
+    if (bypassMixer.fits (numChannels, numSamples))
     {
-        writeDryPath (buffer, numChannels, numSamples);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.copyFrom (ch, 0, dryBuffer, ch, 0, numSamples);
-
-        wasFullyBypassed = true;
+        bypassMixer.push (buffer, numChannels, numSamples);
+        bypassMixer.outputDry (buffer, numChannels, numSamples);
     }
 
-    RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
-    compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
+    meters.measureUnchanged (buffer);
+    meters.publishGainReduction (0.0f);
 }
 
 void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer) noexcept
@@ -111,158 +92,68 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     if (numChannels == 0 || numSamples == 0 || numChannels > preparedChannels)
         return;
 
-    const auto bypassOn = read (raw.bypass) > 0.5f;
-
-    const auto dryFits = dryPathFits (numChannels, numSamples);
+    const auto bypassOn = parameters.bypassOn();
+    const auto dryFits = bypassMixer.fits (numChannels, numSamples);
 
     if (! dryFits && bypassOn)
     {
-        RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
+        meters.measureUnchanged (buffer);
         return;
     }
 
     if (dryFits)
     {
-        writeDryPath (buffer, numChannels, numSamples);
+        bypassMixer.push (buffer, numChannels, numSamples);
+        bypassMixer.setBypassed (bypassOn);
 
-        bypassMix.setTargetValue (bypassOn ? 1.0f : 0.0f);
-
-        if (bypassOn && ! bypassMix.isSmoothing())
+        if (bypassOn && ! bypassMixer.isFading())
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-                buffer.copyFrom (ch, 0, dryBuffer, ch, 0, numSamples);
-
-            RmsClipFollower::processPair (inputFollower, buffer, outputFollower, buffer);
-            compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
-            wasFullyBypassed = true;
+            bypassMixer.outputDry (buffer, numChannels, numSamples);
+            meters.measureUnchanged (buffer);
+            meters.publishGainReduction (0.0f);
             return;
         }
 
-        if (wasFullyBypassed)
+        if (bypassMixer.resumes())
         {
             resetDspState();
             snapParametersToCurrent();
-            wasFullyBypassed = false;
         }
     }
 
-    setTargetUnlessNearlyEqual (inGainDb, read (raw.inGain));
-    setTargetUnlessNearlyEqual (outGainDb, read (raw.outGain));
+    const auto settings = parameters.next (numSamples);
 
-    const auto inDb = inGainDb.skip (numSamples);
-    const auto outDb = outGainDb.skip (numSamples);
-    const auto settings = readChainSettings (numSamples);
+    inputLevel.process (buffer, numChannels, numSamples, settings.inGainDb);
+    meters.keepInput (buffer, numChannels, numSamples);
 
-    const auto inGain = DecibelGain::ofLevel (inDb);
-    applyLinearGainRamp (buffer, numChannels, numSamples, lastInGain, inGain);
-    lastInGain = inGain;
+    runChain (buffer, numChannels, numSamples, settings);
 
-    // The input is metered together with the output at the end of the block, from a copy.
-    const auto meteredChannels = juce::jmin (numChannels, meteredInput.getNumChannels());
-    const auto inputKept = meteredChannels > 0 && numSamples <= meteredInput.getNumSamples();
+    outputLevel.process (buffer, numChannels, numSamples, settings.outGainDb);
 
-    if (inputKept)
-        for (int ch = 0; ch < meteredChannels; ++ch)
-            meteredInput.copyFrom (ch, 0, buffer, ch, 0, numSamples);
-    else
-        inputFollower.process (buffer);
-
-    processToneChain (buffer, numChannels, numSamples, settings);
-
-    const auto outGain = DecibelGain::ofLevel (outDb);
-    applyLinearGainRamp (buffer, numChannels, numSamples, lastOutGain, outGain);
-    lastOutGain = outGain;
-
-    if (dryFits && bypassMix.isSmoothing())
-        applyBypassCrossfade (buffer, numChannels, numSamples);
+    if (dryFits && bypassMixer.isFading())
+        bypassMixer.crossfade (buffer, numChannels, numSamples);
 
     silenceIfBlownUp (buffer, numChannels, numSamples);
-
-    if (inputKept)
-    {
-        const juce::AudioBuffer<float> input (meteredInput.getArrayOfWritePointers(), meteredChannels, numSamples);
-        RmsClipFollower::processPair (inputFollower, input, outputFollower, buffer);
-    }
-    else
-    {
-        outputFollower.process (buffer);
-    }
+    meters.measureOutput (buffer);
 }
 
-// The chain's parameters, each read once per sub-block; the tone controls advanced by their
-// smoothers to the sub-block's value.
-AmbrelAcousticAudioProcessor::ChainSettings AmbrelAcousticAudioProcessor::readChainSettings (int numSamples) noexcept
+void AmbrelAcousticAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                             const ChainParameters::Settings& settings) noexcept
 {
-    setTargetUnlessNearlyEqual (cuerpoDb, read (raw.cuerpo));
-    setTargetUnlessNearlyEqual (focoDb, read (raw.foco));
-    setTargetUnlessNearlyEqual (brilloDb, read (raw.brillo));
-    setTargetUnlessNearlyEqual (maderaDb, read (raw.madera));
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-    ChainSettings settings;
-    settings.cuerpoDb = cuerpoDb.skip (numSamples);
-    settings.maderaDb = maderaDb.skip (numSamples);
-    settings.focoDb = focoDb.skip (numSamples);
-    settings.brilloDb = brilloDb.skip (numSamples);
-    settings.inputChoice = readChoice (raw.inputSource);
-    settings.hpfChoice = readChoice (raw.hpfState);
-    settings.lpfChoice = readChoice (raw.lpfState);
-    settings.compressorAmount = read (raw.compresor);
-    settings.compressorFirst = readChoice (raw.compRouting, 1) == 0;
-    return settings;
-}
+    inputStage.process (buffer, numChannels, numSamples, settings.input);
+    saturation.process (channels, numChannels, numSamples);
 
-// The dry path is the input delayed by dryDelaySamples, through a ring that holds the last
-// dryDelaySamples + 1 input samples: a frame's delayed sample is either the ring's oldest or an
-// input sample of the same block, so both parts are plain copies.
-void AmbrelAcousticAudioProcessor::writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels,
-                                                 int numSamples) noexcept
-{
-    const auto ringLength = dryRing.getNumSamples();
-    const auto fromRing = juce::jmin (dryDelaySamples, numSamples);
-    const auto firstKept = juce::jmax (0, numSamples - ringLength);
+    if (settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const auto* in = buffer.getReadPointer (ch);
-        auto* ring = dryRing.getWritePointer (ch);
-        auto* dry = dryBuffer.getWritePointer (ch);
+    toneControls.process (channels, numChannels, numSamples, settings.tone);
 
-        auto oldest = dryWritePos + 1 == ringLength ? 0 : dryWritePos + 1;
-        for (int i = 0; i < fromRing; ++i)
-        {
-            dry[i] = ring[oldest];
-            if (++oldest == ringLength)
-                oldest = 0;
-        }
+    if (! settings.compressorFirst)
+        compressor.processBlock (buffer, settings.compressorAmount);
 
-        std::copy (in, in + (numSamples - fromRing), dry + fromRing);
-
-        auto write = (dryWritePos + firstKept) % ringLength;
-        for (int i = firstKept; i < numSamples; ++i)
-        {
-            ring[write] = in[i];
-            if (++write == ringLength)
-                write = 0;
-        }
-    }
-
-    dryWritePos = (dryWritePos + numSamples) % ringLength;
-}
-
-void AmbrelAcousticAudioProcessor::applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                         int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        bypassRamp[static_cast<size_t> (i)] = bypassMix.getNextValue();
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* out = buffer.getWritePointer (ch);
-        const auto* dry = dryBuffer.getReadPointer (ch);
-
-        for (int i = 0; i < numSamples; ++i)
-            out[i] += (dry[i] - out[i]) * bypassRamp[static_cast<size_t> (i)];
-    }
+    meters.publishGainReduction (compressor.gainReductionDb.load (std::memory_order_relaxed));
 }
 
 bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels,
@@ -297,20 +188,4 @@ bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& b
     }
 
     return false;
-}
-
-void AmbrelAcousticAudioProcessor::applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels,
-                                                        int numSamples, float startGain, float endGain) noexcept
-{
-    if (buffer.hasBeenCleared())
-        return;
-
-    const auto increment = (endGain - startGain) / static_cast<float> (numSamples);
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] *= startGain + static_cast<float> (i) * increment;
-    }
 }

@@ -1,12 +1,7 @@
 #include "PluginProcessor.h"
 
-#include "../dsp/DecibelGain.h"
 #include "../editor/PluginEditor.h"
-#include "ChoiceIndex.h"
-#include "LineVoicings.h"
-#include "ParameterIds.h"
 #include "SavedStateText.h"
-#include "SelectorFilters.h"
 
 #include <cstring>
 
@@ -21,25 +16,8 @@ AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor() :
     AudioProcessor (BusesProperties()
                         .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                         .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-    apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+    apvts (*this, nullptr, "PARAMETERS", createParameterLayout()), parameters (apvts)
 {
-    namespace id = ParameterIds;
-
-    raw.bypass = apvts.getRawParameterValue (id::bypass);
-    raw.inGain = apvts.getRawParameterValue (id::inGain);
-    raw.outGain = apvts.getRawParameterValue (id::outGain);
-    raw.inputSource = apvts.getRawParameterValue (id::inputSource);
-    raw.hpfState = apvts.getRawParameterValue (id::hpfState);
-    raw.lpfState = apvts.getRawParameterValue (id::lpfState);
-    raw.cuerpo = apvts.getRawParameterValue (id::cuerpo);
-    raw.madera = apvts.getRawParameterValue (id::madera);
-    raw.foco = apvts.getRawParameterValue (id::foco);
-    raw.brillo = apvts.getRawParameterValue (id::brillo);
-    raw.compresor = apvts.getRawParameterValue (id::compresor);
-    raw.compRouting = apvts.getRawParameterValue (id::compRouting);
-
-    LineVoicings::writeLine1 (line1Chain);
-    LineVoicings::writeLine2 (line2Chain);
 }
 
 AmbrelAcousticAudioProcessor::~AmbrelAcousticAudioProcessor() = default;
@@ -75,128 +53,52 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 {
     const auto fs = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
     maxBlockSize = juce::jmax (1, samplesPerBlock);
-    currentSampleRate = fs;
-
     const auto numChannels = getTotalNumInputChannels() >= 2 ? 2 : 1;
+    const juce::dsp::ProcessSpec spec { fs, static_cast<juce::uint32> (maxBlockSize),
+                                        static_cast<juce::uint32> (numChannels) };
 
-    inputFollower.prepare (fs);
-    outputFollower.prepare (fs);
-
-    const auto gainSteps = static_cast<int> (std::floor (gainSmoothingSeconds * fs));
-    for (auto* smoother : { &inGainDb, &outGainDb, &cuerpoDb, &maderaDb, &focoDb, &brilloDb })
-        smoother->reset (gainSteps);
-    snapDecibelSmoothers();
-
-    // 4x: two 2x stages of half-band polyphase IIR filters at maximum quality.
-    saturationOversampler.prepare (numChannels, 2, maxBlockSize);
-
-    for (auto& blocker : dcBlockers)
-        blocker.prepare (fs);
-
-    line1Chain.prepare (fs);
-    line2Chain.prepare (fs);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto& highPass = SelectorFilters::highPass[i];
-        hpfBank[i].prepare (fs, highPass.kind, highPass.cutoffHz, highPass.order);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto& lowPass = SelectorFilters::lowPass[i];
-        lpfBank[i].prepare (fs, lowPass.kind, lowPass.cutoffHz, lowPass.order);
-    }
-
-    prepareToneStage (fs);
-    lastInGain = DecibelGain::ofLevel (read (raw.inGain));
-    lastOutGain = DecibelGain::ofLevel (read (raw.outGain));
-
+    parameters.prepare (fs);
+    meters.prepare (fs, maxBlockSize);
+    inputStage.prepare (spec);
+    saturation.prepare (spec);
     compressor.prepare (fs, numChannels, maxBlockSize);
+    toneControls.prepare (spec);
 
-    const auto latency =
-        juce::roundToInt (saturationOversampler.getLatencyInSamples() + compressor.getLatencyInSamples());
-    dryDelaySamples = latency;
+    const auto latency = juce::roundToInt (saturation.getLatencyInSamples() + compressor.getLatencyInSamples());
     if (latency != getLatencySamples())
         setLatencySamples (latency);
-
-    // setSize keeps the memory of a buffer that is already large enough.
-    dryRing.setSize (numChannels, dryDelaySamples + 1, false, false, true);
-    dryRing.clear();
-    dryBuffer.setSize (numChannels, maxBlockSize, false, false, true);
-    dryBuffer.clear();
-    dryWritePos = 0;
-
-    bypassRamp.assign (static_cast<size_t> (maxBlockSize), 0.0f);
-    bypassMix.reset (static_cast<int> (std::floor (bypassFadeSeconds * fs)));
-    bypassMix.setCurrentAndTargetValue (read (raw.bypass) > 0.5f ? 1.0f : 0.0f);
-    wasFullyBypassed = false;
-
-    const auto fadeLength = juce::jmax (1, juce::roundToInt (SelectorFade::fadeSeconds * fs));
-    for (auto* selector : { &inputSelector, &hpfSelector, &lpfSelector })
-    {
-        selector->length = fadeLength;
-        selector->remaining = 0;
-    }
-
-    scratch.setSize (numChannels, maxBlockSize, false, false, true);
-    scratch.clear();
-    meteredInput.setSize (juce::jmin (numChannels, 2), maxBlockSize, false, false, true);
+    bypassMixer.prepare (spec, latency, parameters.bypassOn());
 
     snapParametersToCurrent();
-
     preparedChannels = numChannels;
 }
 
-void AmbrelAcousticAudioProcessor::releaseResources() { saturationOversampler.reset(); }
+void AmbrelAcousticAudioProcessor::releaseResources() { saturation.reset(); }
 
 void AmbrelAcousticAudioProcessor::resetDspState() noexcept
 {
-    line1Chain.reset();
-    line2Chain.reset();
-
-    for (auto& filter : hpfBank)
-        filter.reset();
-    for (auto& filter : lpfBank)
-        filter.reset();
-
-    resetToneChain();
+    inputStage.reset();
+    toneControls.reset();
+    saturation.reset();
     compressor.reset();
-}
-
-void AmbrelAcousticAudioProcessor::snapDecibelSmoothers() noexcept
-{
-    inGainDb.setCurrentAndTargetValue (read (raw.inGain));
-    outGainDb.setCurrentAndTargetValue (read (raw.outGain));
-    cuerpoDb.setCurrentAndTargetValue (read (raw.cuerpo));
-    maderaDb.setCurrentAndTargetValue (read (raw.madera));
-    focoDb.setCurrentAndTargetValue (read (raw.foco));
-    brilloDb.setCurrentAndTargetValue (read (raw.brillo));
 }
 
 void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
 {
-    snapDecibelSmoothers();
-    lastInGain = DecibelGain::ofLevel (read (raw.inGain));
-    lastOutGain = DecibelGain::ofLevel (read (raw.outGain));
-    snapToneChain();
-}
-
-int AmbrelAcousticAudioProcessor::readChoice (const std::atomic<float>* value, int highest) noexcept
-{
-    return nearestChoice (read (value), highest);
+    parameters.snap();
+    const auto now = parameters.current();
+    inputLevel.snapTo (now.inGainDb);
+    outputLevel.snapTo (now.outGainDb);
+    inputStage.snapTo (now.input);
+    toneControls.snapTo (now.tone);
 }
 
 void AmbrelAcousticAudioProcessor::reset()
 {
     resetDspState();
     snapParametersToCurrent();
-    compressor.gainReductionDb.store (0.0f, std::memory_order_relaxed);
-
-    if (dryRing.getNumSamples() > 0)
-    {
-        dryRing.clear();
-        dryWritePos = 0;
-    }
+    meters.publishGainReduction (0.0f);
+    bypassMixer.reset();
 }
 
 //==============================================================================

@@ -1,28 +1,32 @@
 #pragma once
 
-#include "../dsp/AutoThresholdDynamicBand.h"
-#include "../dsp/BrilloShelf.h"
-#include "../dsp/DcBlocker.h"
-#include "../dsp/FixedSlopeFilter.h"
-#include "../dsp/LineInputEqChain.h"
-#include "../dsp/PolyphaseOversampler.h"
-#include "../dsp/RmsClipFollower.h"
-#include "../dsp/SelectorFade.h"
+#include "../dsp/BypassMixer.h"
+#include "../dsp/LevelControl.h"
+#include "../dsp/SaturationStage.h"
 #include "../dsp/SingleKnobCompressor.h"
-#include "../dsp/SvfEqBand.h"
-#include "../dsp/TptBandPass.h"
+#include "../dsp/ToneControls.h"
+#include "ChainParameters.h"
+#include "InputStage.h"
+#include "MeterValues.h"
+#include "Meters.h"
 #include "RealtimeAnnotations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
+
+#if HAS_CLAP_JUCE_EXTENSIONS
+    #include <clap-juce-extensions/clap-juce-extensions.h>
+#endif
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
-/** The ORU Ambrel Acoustic channel: parameters, lifecycle, block processing, saved state
-    and the tone and saturation chain. */
+// clang-format off
+/** The ORU Ambrel Acoustic channel: its parameters, saved state and lifecycle, and the chain of
+    units it runs in order on each sub-block (see docs/architecture.md). */
 class AmbrelAcousticAudioProcessor final : public juce::AudioProcessor
+#if HAS_CLAP_JUCE_EXTENSIONS
+                                         , public clap_juce_extensions::clap_juce_audio_processor_capabilities
+#endif
+// clang-format on
 {
 public:
     static constexpr int defaultEditorWidth = 650;
@@ -30,8 +34,6 @@ public:
     static constexpr int maxEditorWidth = 1600;
 
     static constexpr double fallbackSampleRate = 44100.0;
-    static constexpr double gainSmoothingSeconds = 0.02;
-    static constexpr double bypassFadeSeconds = 0.015;
     static constexpr double safetyRmsLimit = 10000.0;
 
     AmbrelAcousticAudioProcessor();
@@ -61,155 +63,56 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+#if HAS_CLAP_JUCE_EXTENSIONS
+    // CLAP hosts load the factory presets by the keys their preset discovery lists (ClapPresets.cpp).
+    bool supportsPresetLoad() const noexcept override;
+    bool presetLoadFromLocation (uint32_t locationKind, const char* location, const char* loadKey) noexcept override;
+#endif
+
     /** What setStateInformation does, telling whether the state was taken: false means it was
         refused and nothing changed. Everything that restores a saved state from outside comes
         through here, so that no reader can skip a check. */
     bool restoreState (const void* data, int sizeInBytes);
 
-    /** Clears the running state of every DSP object; settings, parameters and the dry path stay. */
+    /** Clears the running state of every unit; settings, parameters and the dry path stay. */
     void resetDspState() noexcept;
 
     /** Makes the processor behave as if every parameter had always had its current value. */
     void snapParametersToCurrent() noexcept;
 
+    /** The meters as the audio thread last left them; from any thread. */
+    MeterValues getMeterValues() const noexcept { return meters.read(); }
+
+    /** Shows these meter values until the audio thread publishes new ones: for still pictures. */
+    void showMeterValues (const MeterValues& values) noexcept { meters.show (values); }
+
     int getPreparedChannels() const noexcept { return preparedChannels; }
     int getMaxBlockSize() const noexcept { return maxBlockSize; }
-    int getDryDelaySamples() const noexcept { return dryDelaySamples; }
+    int getDryDelaySamples() const noexcept { return bypassMixer.getDelaySamples(); }
+
+    juce::AudioProcessorValueTreeState apvts;
+    std::atomic<int> editorWidth { defaultEditorWidth };
 
 private:
-    struct RawParameters
-    {
-        std::atomic<float>* bypass = nullptr;
-        std::atomic<float>* inGain = nullptr;
-        std::atomic<float>* outGain = nullptr;
-        std::atomic<float>* inputSource = nullptr;
-        std::atomic<float>* hpfState = nullptr;
-        std::atomic<float>* lpfState = nullptr;
-        std::atomic<float>* cuerpo = nullptr;
-        std::atomic<float>* madera = nullptr;
-        std::atomic<float>* foco = nullptr;
-        std::atomic<float>* brillo = nullptr;
-        std::atomic<float>* compresor = nullptr;
-        std::atomic<float>* compRouting = nullptr;
-    };
-
-    /** Every value the tone and saturation chain takes for a sub-block, read once by the frame:
-        the chain itself reads no parameter. */
-    struct ChainSettings
-    {
-        float cuerpoDb, maderaDb, focoDb, brilloDb;
-        int inputChoice, hpfChoice, lpfChoice;
-        float compressorAmount;
-        bool compressorFirst;
-    };
-
-    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-
-    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-    static int readChoice (const std::atomic<float>* value, int highest = 2) noexcept;
-
-    // Frame around the chain.
+    // Hosts may deliver more than they announced: the chain runs on views of at most the prepared size.
     template <typename ProcessChunk>
     void forEachPreparedChunk (juce::AudioBuffer<float>& buffer, ProcessChunk&& process) noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
-    bool dryPathFits (int numChannels, int numSamples) const noexcept;
-    void writeDryPath (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    void applyBypassCrossfade (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+    void runChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                   const ChainParameters::Settings& settings) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    void snapDecibelSmoothers() noexcept;
-    ChainSettings readChainSettings (int numSamples) noexcept;
-    static void applyLinearGainRamp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, float startGain,
-                                     float endGain) noexcept;
 
-    // The tone and saturation chain.
-    void prepareToneStage (double sampleRate);
-    void resetToneChain() noexcept;
-    void snapToneChain() noexcept;
-    void processToneChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                           const ChainSettings& settings) noexcept;
-
-    /** The input voicing, then HPF and LPF, for when the voicing's own pass cannot take the
-        filters along: MIC, or a selector fading. */
-    void runVoicingAndFilterStages (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                    const ChainSettings& settings, bool filtersSteady) noexcept;
-    void runSwitchedFilterStages (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                  const ChainSettings& settings) noexcept;
-    void runInputVoicing (int choice, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    static void runFilterStage (FixedSlopeFilter& filter, juce::AudioBuffer<float>& buffer, int numChannels,
-                                int numSamples) noexcept;
-    /** Both filter stages in one pass, for when neither is fading between choices. */
-    static void runFilterStages (FixedSlopeFilter& highPass, FixedSlopeFilter& lowPass,
-                                 juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    void saturate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    /** CUERPO, MADERA, FOCO and BRILLO, in that order, in one pass over the sub-block: the
-        baseline, AVX2 or AVX-512 copy, chosen at load by WideLoops::choose. */
-    using ToneControlsCopy = void (AmbrelAcousticAudioProcessor::*) (juce::AudioBuffer<float>&, int, int,
-                                                                     const ChainSettings&) noexcept;
-    static const ToneControlsCopy runToneControls;
-    void runToneControlsLoop (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                              const ChainSettings& settings) noexcept;
-    void runToneControlsBaseline (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                  const ChainSettings& settings) noexcept;
-    void runToneControlsWide (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                              const ChainSettings& settings) noexcept;
-    void runToneControlsAvx512 (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                                const ChainSettings& settings) noexcept;
-
-public:
-    juce::AudioProcessorValueTreeState apvts;
-
-private:
-    RawParameters raw;
-    double currentSampleRate = fallbackSampleRate;
-
-public:
-    RmsClipFollower inputFollower, outputFollower;
-
-private:
-    PolyphaseOversampler saturationOversampler;
-    DcBlocker dcBlockers[2];
-    int dryDelaySamples = 0;
-    int preparedChannels = 0;
-
-public:
-    std::atomic<int> editorWidth { defaultEditorWidth };
-
-private:
-    juce::AudioBuffer<float> dryRing, dryBuffer;
-    int dryWritePos = 0;
-    std::vector<float> bypassRamp;
-    LinearSmoother bypassMix { 0.0f };
-    bool wasFullyBypassed = false;
-
-    float prevCuerpoDb = 0.0f, prevFocoDb = 0.0f, prevFocoTrimDb = 0.0f, prevBrilloTrimDb = 0.0f, prevMaderaDb = 0.0f;
-    bool cuerpoActive = true, focoActive = true, brilloActive = true, maderaActive = true;
-    float prevBrilloDb = 0.0f;
-
-    SelectorFade inputSelector, hpfSelector, lpfSelector;
-    juce::AudioBuffer<float> scratch;
-    // The block's input as the input meter reads it (after IN_GAIN), for at most two channels.
-    juce::AudioBuffer<float> meteredInput;
-
-    LinearSmoother inGainDb { 0.0f }, outGainDb { 0.0f }, cuerpoDb { 0.0f }, maderaDb { 0.0f }, focoDb { 0.0f },
-        brilloDb { 0.0f };
-
-    LineInputEqChain line1Chain, line2Chain;
-    FixedSlopeFilter hpfBank[3], lpfBank[3];
-
-    SvfEqBand cuerpoBands[2], maderaBands[2], maderaLowTrimBands[2], maderaHighTrimBands[2];
-    TptBandPass maderaSidechain[2];
-    AutoThresholdDynamicBand maderaDynamics;
-    SvfEqBand focoBands[2], focoTrimBands[2];
-    BrilloShelf brilloShelf;
-    SvfEqBand brilloTrimBands[2];
-
-    float lastInGain = 1.0f, lastOutGain = 1.0f;
-
-public:
+    ChainParameters parameters;
+    LevelControl inputLevel, outputLevel;
+    InputStage inputStage;
+    SaturationStage saturation;
     SingleKnobCompressor compressor;
+    ToneControls toneControls;
+    BypassMixer bypassMixer;
+    Meters meters;
 
-private:
+    int preparedChannels = 0;
     int maxBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbrelAcousticAudioProcessor)

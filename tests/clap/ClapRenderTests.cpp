@@ -2,14 +2,10 @@
 // settings, parameter events at their frames, and the bypass.
 
 #include "ClapTestSupport.h"
-#include "FloatWav.h"
-#include "RunCommand.h"
+#include "RendererReference.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 using namespace ambrel_clap_host;
 
@@ -37,37 +33,17 @@ std::string caseName (const RenderCase& c)
            + std::to_string (c.channels) + " channel(s)";
 }
 
-/** The renderer's output for the input and settings, or an empty signal with the reason in error. */
-Signal renderedByTheRenderer (const Signal& input, double rate, const std::vector<Setting>& settings,
-                              std::string& error)
+/** The settings as the renderer's options. */
+std::vector<std::string> asOptions (const std::vector<Setting>& settings)
 {
-    char folderTemplate[] = "/tmp/ambrel-clap-render-XXXXXX";
-    const std::filesystem::path folder (mkdtemp (folderTemplate));
-    const auto in = (folder / "in.wav").string(), out = (folder / "out.wav").string();
-
-    Signal output;
-    uint32_t outRate = 0;
-    if (! writeFloatWav (in, input, static_cast<uint32_t> (rate)))
-        error = "could not write " + in;
-    else
+    std::vector<std::string> options;
+    for (const auto& setting : settings)
     {
-        std::vector<std::string> command { AMBREL_RENDER_COMMAND, in, out, "--bits", "32" };
-        for (const auto& setting : settings)
-        {
-            char value[32];
-            std::snprintf (value, sizeof value, "%g", static_cast<double> (setting.real));
-            command.insert (command.end(), { "--set", std::string (setting.id) + "=" + value });
-        }
-        const auto log = (folder / "render.log").string();
-        if (runCommand (command, log) != 0)
-            error = "ambrel-render failed, see " + log;
-        else if (! readFloatWav (out, output, outRate) || outRate != static_cast<uint32_t> (rate))
-            error = "ambrel-render wrote no 32-bit float WAV at the input's rate";
+        char value[32];
+        std::snprintf (value, sizeof value, "%g", static_cast<double> (setting.real));
+        options.insert (options.end(), { "--set", std::string (setting.id) + "=" + value });
     }
-
-    if (error.empty())
-        std::filesystem::remove_all (folder);
-    return output;
+    return options;
 }
 
 /** Settings reach the plug-in by params.flush before activation, so nothing ramps towards them. */
@@ -77,17 +53,6 @@ std::vector<ParamChange> asChanges (const std::vector<Setting>& settings)
     for (const auto& setting : settings)
         changes.push_back ({ 0, clapIdOf (setting.id), clapValueOf (setting.id, setting.real) });
     return changes;
-}
-
-/** Index of the first sample where the CLAP's output, delayed by the latency, leaves the
-    reference; -1 when they are the same bits throughout. */
-long firstDifference (const Signal& clapOutput, const Signal& reference, uint32_t delay)
-{
-    for (size_t ch = 0; ch < reference.size(); ++ch)
-        for (size_t i = 0; i + delay < clapOutput[ch].size() && i < reference[ch].size(); ++i)
-            if (std::memcmp (&clapOutput[ch][i + delay], &reference[ch][i], sizeof (float)) != 0)
-                return static_cast<long> (i);
-    return -1;
 }
 } // namespace
 
@@ -117,7 +82,7 @@ TEST_F (ClapRender, SameSamplesAsTheRenderer)
         ASSERT_TRUE (error.empty()) << error;
 
         const auto input = testSignal (c.channels, static_cast<uint32_t> (c.rate / 4), c.rate);
-        const auto reference = renderedByTheRenderer (input, c.rate, c.settings, error);
+        const auto reference = renderedByTheRenderer (input, c.rate, asOptions (c.settings), error);
         ASSERT_TRUE (error.empty()) << error;
 
         instance.flush (asChanges (c.settings));

@@ -68,6 +68,14 @@ std::vector<std::string> TestHost::takeLog()
     return std::exchange (logLines, {});
 }
 
+void TestHost::reportPresetLoad (PresetLoadReport report)
+{
+    requireMainThread (report.loaded ? "clap_host_preset_load.loaded" : "clap_host_preset_load.on_error");
+    presetLoadReports.push_back (std::move (report));
+}
+
+std::vector<PresetLoadReport> TestHost::takePresetLoadReports() { return std::exchange (presetLoadReports, {}); }
+
 void TestHost::idle (const clap_plugin* plugin)
 {
     requireMainThread ("the host's idle loop");
@@ -176,6 +184,17 @@ const void* TestHost::extension (const clap_host*, const char* id)
         },
     };
 
+    static const clap_host_preset_load presetLoad {
+        [] (const clap_host* h, uint32_t kind, const char* location, const char* key, int32_t, const char* message)
+        {
+            from (h).reportPresetLoad (
+                { false, kind, location != nullptr, key != nullptr ? key : "", message != nullptr ? message : "" });
+        },
+        [] (const clap_host* h, uint32_t kind, const char* location, const char* key) {
+            from (h).reportPresetLoad ({ true, kind, location != nullptr, key != nullptr ? key : "", "" });
+        },
+    };
+
     const std::map<std::string, const void*> extensions {
         { CLAP_EXT_THREAD_CHECK, &threadCheck },
         { CLAP_EXT_LOG, &log },
@@ -185,6 +204,7 @@ const void* TestHost::extension (const clap_host*, const char* id)
         { CLAP_EXT_GUI, &gui },
         { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
         { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
+        { CLAP_EXT_PRESET_LOAD, &presetLoad },
     };
     const auto found = extensions.find (id);
     return found != extensions.end() ? found->second : nullptr;

@@ -11,6 +11,16 @@
 
 namespace ambrel_clap_host
 {
+/** What the plug-in told the host through preset-load: a preset loaded, or a load it refused. */
+struct PresetLoadReport
+{
+    bool loaded;
+    uint32_t locationKind;
+    bool hasLocation;
+    std::string loadKey; // empty when null
+    std::string message; // the refusal's reason
+};
+
 /** Our side of a CLAP plug-in's conversation with its host. The thread that creates it is the
     main thread; processing runs on a thread of its own (runOnAudioThread). Every call the plug-in
     makes into the host is checked against the thread the CLAP headers allow it on, and a breach is
@@ -48,6 +58,9 @@ public:
         plug-in's own complaints about the host's misbehaviour. */
     std::vector<std::string> takeLog();
 
+    /** The preset-load reports since the last call. */
+    std::vector<PresetLoadReport> takePresetLoadReports();
+
     int restartRequests() const { return restarts; }
     int latencyChanges() const { return latencyChangeCount; }
     int resizeRequests() const { return resizes; }
@@ -56,6 +69,7 @@ public:
 
 private:
     void requireMainThread (const char* call);
+    void reportPresetLoad (PresetLoadReport report);
     static TestHost& from (const clap_host* host) { return *static_cast<TestHost*> (host->host_data); }
     static const void* extension (const clap_host* host, const char* id);
 
@@ -66,6 +80,7 @@ private:
     mutable std::mutex breachLock;
     std::vector<std::string> breaches;
     std::vector<std::string> logLines;
+    std::vector<PresetLoadReport> presetLoadReports;
 
     std::atomic<bool> callbackRequested { false };
     std::atomic<int> restarts { 0 };

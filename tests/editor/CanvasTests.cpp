@@ -200,7 +200,7 @@ TEST_F (ShownCanvas, HiddenPanelDoesNothingOnItsTimer)
 {
     open.editor->setVisible (false);
     setParameter (open.processor, id::inGain, 24.0f);
-    open.processor.inputFollower.levelDb.store (-18.0f);
+    open.processor.showMeterValues ({ -18.0f, false, -100.0f, false, 0.0f });
 
     canvas().timerCallback();
 
@@ -217,10 +217,7 @@ TEST_F (ShownCanvas, HiddenPanelDoesNothingOnItsTimer)
 
 TEST_F (ShownCanvas, MetersShowThePublishedValues)
 {
-    open.processor.inputFollower.levelDb.store (-18.0f);
-    open.processor.outputFollower.levelDb.store (-38.0f);
-    open.processor.outputFollower.clip.store (true);
-    open.processor.compressor.gainReductionDb.store (-12.0f);
+    open.processor.showMeterValues ({ -18.0f, false, -38.0f, true, -12.0f });
 
     tickAndPaint();
 
@@ -285,7 +282,7 @@ TEST_F (ShownCanvas, RearSideFeedsTheMetersButRepaintsNoGlow)
     open.flushRepaints();
 
     setParameter (open.processor, id::inGain, 24.0f);
-    open.processor.inputFollower.levelDb.store (-18.0f);
+    open.processor.showMeterValues ({ -18.0f, false, -100.0f, false, 0.0f });
     tickAndPaint();
 
     EXPECT_EQ (glowProbe.paints + cornerProbe.paints + logoProbe.paints, 0);

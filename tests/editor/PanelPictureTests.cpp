@@ -40,7 +40,7 @@ TEST (PanelPicture, FollowsTheWindowSizeAndIsKeptBetweenRepaints)
 
     // A knob turning and the lamps lighting repaint parts of the panel.
     setParameter (panel.open.processor, ParameterIds::cuerpo, 7.0f);
-    panel.open.processor.inputFollower.levelDb.store (-18.0f);
+    panel.open.processor.showMeterValues ({ -18.0f, false, -100.0f, false, 0.0f });
     panel.open.canvas().timerCallback();
     panel.open.flushRepaints();
     EXPECT_EQ (panel.picture().getPixelData(), laid) << "repaints copy the picture laid before";

@@ -241,14 +241,14 @@ private:
 
     void requireMetersAreNumbers() const
     {
-        for (const auto* follower : { &processor.inputFollower, &processor.outputFollower })
+        const auto values = processor.getMeterValues();
+        for (const auto levelDb : { values.inputLevelDb, values.outputLevelDb })
         {
-            const auto levelDb = follower->levelDb.load();
             require (std::isfinite (levelDb) && levelDb >= -100.0f,
                      "a published level is a number of at least -100 dB");
         }
 
-        const auto reductionDb = processor.compressor.gainReductionDb.load();
+        const auto reductionDb = processor.getMeterValues().gainReductionDb;
         require (std::isfinite (reductionDb) && reductionDb <= 0.0f,
                  "the published gain reduction is a number of at most 0 dB");
     }

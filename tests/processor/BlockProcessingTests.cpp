@@ -99,11 +99,11 @@ TEST (BlockProcessing, InputMeterShowsTheLevelAfterTheInputGain)
     const auto input = multichannel (std::vector<float> (48000, 0.1f), 2);
 
     render (*processor, input, 480);
-    EXPECT_NEAR (processor->inputFollower.levelDb.load(), -20.0, 0.01);
+    EXPECT_NEAR (processor->getMeterValues().inputLevelDb, -20.0, 0.01);
 
     setParameter (*processor, "IN_GAIN", 12.0f);
     render (*processor, input, 480);
-    EXPECT_NEAR (processor->inputFollower.levelDb.load(), -8.0, 0.01);
+    EXPECT_NEAR (processor->getMeterValues().inputLevelDb, -8.0, 0.01);
 }
 
 enum class BypassPath
@@ -135,7 +135,7 @@ TEST_P (FullBypass, OutputIsTheInputDelayedByTheReportedLatency)
         for (int i = 0; i < 6000; ++i)
             ASSERT_EQ (output.getSample (ch, i), i < delay ? 0.0f : input.getSample (ch, i - delay)) << i;
 
-    EXPECT_EQ (processor->compressor.gainReductionDb.load(), 0.0f);
+    EXPECT_EQ (processor->getMeterValues().gainReductionDb, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, FullBypass,
@@ -233,6 +233,6 @@ TEST (BlockProcessing, ClipFlagsLightOnFullScaleInput)
 {
     auto processor = makePreparedProcessor (rate, 512);
     render (*processor, multichannel (std::vector<float> (512, 1.0f), 2), 512);
-    EXPECT_TRUE (processor->inputFollower.clip.load());
-    EXPECT_GT (processor->inputFollower.levelDb.load(), -20.0f);
+    EXPECT_TRUE (processor->getMeterValues().inputClip);
+    EXPECT_GT (processor->getMeterValues().inputLevelDb, -20.0f);
 }

@@ -185,7 +185,7 @@ TEST (Lifecycle, MonoPreparationLeavesExtraChannelsUnprocessed)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ (output.getSample (ch, i), input[static_cast<size_t> (i)]);
-    EXPECT_EQ (processor->outputFollower.levelDb.load(), -100.0f);
+    EXPECT_EQ (processor->getMeterValues().outputLevelDb, -100.0f);
 }
 
 TEST (Lifecycle, ResetClearsReductionAndTheDryLine)
@@ -197,9 +197,9 @@ TEST (Lifecycle, ResetClearsReductionAndTheDryLine)
     auto loud = test_support::multichannel (test_signals::sine (100.0, 48000.0, 4096, 0.9f), 2);
     test_support::render (*processor, loud, 128);
 
-    processor->compressor.gainReductionDb.store (-12.0f);
+    processor->showMeterValues ({ -100.0f, false, -100.0f, false, -12.0f });
     processor->reset();
-    EXPECT_EQ (processor->compressor.gainReductionDb.load(), 0.0f);
+    EXPECT_EQ (processor->getMeterValues().gainReductionDb, 0.0f);
 
     // In full bypass the output is the dry line: after a reset it starts from silence.
     auto probe = test_support::multichannel (std::vector<float> (128, 0.5f), 2);
@@ -218,7 +218,7 @@ TEST (Lifecycle, AudioBeforePreparationPassesThroughUnmetered)
 
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ (buffer.getSample (1, i), input[static_cast<size_t> (i)]);
-    EXPECT_EQ (processor.inputFollower.levelDb.load(), -100.0f);
-    EXPECT_EQ (processor.outputFollower.levelDb.load(), -100.0f);
-    EXPECT_FALSE (processor.outputFollower.clip.load());
+    EXPECT_EQ (processor.getMeterValues().inputLevelDb, -100.0f);
+    EXPECT_EQ (processor.getMeterValues().outputLevelDb, -100.0f);
+    EXPECT_FALSE (processor.getMeterValues().outputClip);
 }

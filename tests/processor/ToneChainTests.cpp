@@ -231,7 +231,7 @@ TEST (ToneChain, CompressorRunsOncePerSubBlockWhereverItIsRouted)
                 [&] (int) { setParameter (*switching, "COMP_ROUTING", (block++ % 2 == 0) ? 0.0f : 1.0f); });
 
     EXPECT_EQ (largestDifference (output, expected), 0.0f);
-    EXPECT_LT (switching->compressor.gainReductionDb.load(), -1.0f);
+    EXPECT_LT (switching->getMeterValues().gainReductionDb, -1.0f);
 }
 
 TEST (ToneChain, AControlBroughtBackToZeroStartsAgainFromSilence)

@@ -16,11 +16,8 @@ constexpr int settleTicks = 4;
 
 void publishMeterValues (AmbrelAcousticAudioProcessor& processor, const SnapshotOptions& options)
 {
-    processor.inputFollower.levelDb.store (options.inputLevelDb);
-    processor.inputFollower.clip.store (options.inputClip);
-    processor.outputFollower.levelDb.store (options.outputLevelDb);
-    processor.outputFollower.clip.store (options.outputClip);
-    processor.compressor.gainReductionDb.store (options.gainReductionDb);
+    processor.showMeterValues ({ options.inputLevelDb, options.inputClip, options.outputLevelDb, options.outputClip,
+                                 options.gainReductionDb });
 }
 
 /** A click on the printed maker logo, the panel's own way of turning over. */

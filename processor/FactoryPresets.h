@@ -6,7 +6,8 @@
 
 /** The factory presets: where to start for an instrument and a source. Each is a complete setting
     of the twelve parameters, in the "ID=value" form of ParameterAssignment. Every place a preset
-    reaches users (the LV2 bundle, the VST3 preset files, the renderer) is written from this table. */
+    reaches users (the LV2 bundle, the VST3 preset files, the CLAP, the renderer) is written from this
+    table. */
 struct FactoryPreset
 {
     const char* name;

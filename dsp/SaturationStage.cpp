@@ -1,0 +1,51 @@
+#include "SaturationStage.h"
+
+#include "Saturator.h"
+
+void SaturationStage::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    oversampler.prepare (static_cast<int> (spec.numChannels), 2, static_cast<int> (spec.maximumBlockSize));
+
+    for (auto& blocker : dcBlockers)
+        blocker.prepare (spec.sampleRate);
+}
+
+void SaturationStage::reset() noexcept
+{
+    oversampler.reset();
+
+    for (auto& blocker : dcBlockers)
+        blocker.reset();
+}
+
+void SaturationStage::process (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    juce::dsp::AudioBlock<float> block (channels, static_cast<size_t> (numChannels), static_cast<size_t> (numSamples));
+    auto oversampled = oversampler.processSamplesUp (block);
+
+    for (size_t ch = 0; ch < oversampled.getNumChannels(); ++ch)
+        Saturator::shapeBlock (oversampled.getChannelPointer (ch), oversampled.getNumSamples());
+
+    oversampler.processSamplesDown (block);
+
+    // On local copies, whose states stay in registers: the stores into the buffer could alias the
+    // members and put a round trip through memory into every frame's recursion.
+    auto left = dcBlockers[0], right = dcBlockers[1];
+
+    if (numChannels > 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            channels[0][i] = left.process (channels[0][i]);
+            channels[1][i] = right.process (channels[1][i]);
+        }
+    }
+    else if (numChannels == 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            channels[0][i] = left.process (channels[0][i]);
+    }
+
+    dcBlockers[0] = left;
+    dcBlockers[1] = right;
+}
