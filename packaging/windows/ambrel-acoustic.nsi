@@ -1,10 +1,11 @@
 ; The Windows installer: the VST3 into the common VST3 folder, the factory presets where Windows
 ; VST3 hosts look for them, the Standalone and the renderer into Program Files with a Start-menu
-; entry, a CLAP plug-in when the build made one, and an uninstaller that removes exactly these.
+; entry, the CLAP plug-in into the common CLAP folder (a part the user may leave out), and an
+; uninstaller that removes exactly these.
 ;
-; scripts/build-windows runs makensis with VERSION, OUTFILE, STANDALONE, RENDER and FILE_LISTS
-; defined; FILE_LISTS is an include it writes with the Install/Remove macros of the bundle's and
-; the presets' files (and CLAP_FILE when there is one).
+; scripts/build-windows runs makensis with VERSION, OUTFILE, STANDALONE, CLAP_FILE, RENDER and
+; FILE_LISTS defined; FILE_LISTS is an include it writes with the Install/Remove macros of the
+; bundle's and the presets' files.
 
 Unicode true
 ; A 64-bit stub: 64-bit-only Windows installations (and Wine prefixes) cannot start the 32-bit one.
@@ -70,13 +71,11 @@ Section "${PRODUCT} (VST3, Standalone, renderer)" MainSection
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-!ifdef CLAP_FILE
 Section "CLAP plug-in" ClapSection
     SetOutPath "${CLAP_FOLDER}"
     File "/oname=${PRODUCT}.clap" "${CLAP_FILE}"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "ClapInstalled" 1
 SectionEnd
-!endif
 
 Section "Uninstall"
     !insertmacro RemoveVst3Bundle "${VST3_FOLDER}\${PRODUCT}.vst3"

@@ -1,27 +1,23 @@
 #include "ClapModule.h"
 
-#include <dlfcn.h>
+#include "PlatformCalls.h"
 
 namespace ambrel_clap_host
 {
 std::unique_ptr<ClapModule> ClapModule::open (const std::string& path, std::string& error)
 {
-    // RTLD_LOCAL: the plug-in's own copies of its libraries stay its own, as in a host.
-    auto* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* handle = openLibrary (path, error);
     if (handle == nullptr)
-    {
-        error = "dlopen failed: " + std::string (dlerror());
         return {};
-    }
 
     auto fail = [&] (const std::string& reason) -> std::unique_ptr<ClapModule>
     {
         error = reason;
-        dlclose (handle);
+        closeLibrary (handle);
         return {};
     };
 
-    const auto* entry = static_cast<const clap_plugin_entry*> (dlsym (handle, "clap_entry"));
+    const auto* entry = static_cast<const clap_plugin_entry*> (librarySymbol (handle, "clap_entry"));
     if (entry == nullptr)
         return fail ("the module exports no clap_entry symbol");
     if (! clap_version_is_compatible (entry->clap_version))
@@ -48,6 +44,6 @@ ClapModule::ClapModule (void* h, const clap_plugin_entry* e, const clap_plugin_f
 ClapModule::~ClapModule()
 {
     pluginEntry->deinit();
-    dlclose (handle);
+    closeLibrary (handle);
 }
 } // namespace ambrel_clap_host

@@ -7,7 +7,7 @@
 
 namespace ambrel_clap_host
 {
-/** A built .clap opened with dlopen, its entry initialised for as long as this object lives. */
+/** A built .clap loaded as a shared library, its entry initialised for as long as this object lives. */
 class ClapModule
 {
 public:

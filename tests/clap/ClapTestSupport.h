@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClapParameters.h"
 #include "ExpectedParameters.h"
 #include "HostedPlugin.h"
 
@@ -12,13 +13,6 @@ namespace ambrel_clap_host
 {
 /** The built .clap, opened once for the whole test program as a host keeps a module open. */
 const ClapModule* builtClap();
-
-/** The CLAP parameter ID a host sees for one of our parameter IDs. Written out, never read from the
-    plug-in: a session saved today must find these same numbers after any rebuild. */
-clap_id clapIdOf (const std::string& ourId);
-
-/** The plug-in's value for a setting in real units (dB, choice index, 0 or 1). */
-double clapValueOf (const std::string& ourId, float realValue);
 
 /** A test signal: tones, a swell and noise bursts, different on every channel, repeatable. */
 Signal testSignal (uint32_t numChannels, uint32_t numFrames, double sampleRate);

@@ -1,6 +1,6 @@
 #include "TestHost.h"
 
-#include <poll.h>
+#include "PlatformCalls.h"
 
 #include <utility>
 
@@ -93,11 +93,8 @@ void TestHost::idle (const clap_plugin* plugin)
         if (const auto* fdSupport = static_cast<const clap_plugin_posix_fd_support*> (
                 plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT)))
             for (const auto& fd : std::map<int, clap_posix_fd_flags_t> (fds))
-            {
-                pollfd ready { fd.first, POLLIN, 0 };
-                if (poll (&ready, 1, 0) > 0)
+                if (isReadableNow (fd.first))
                     fdSupport->on_fd (plugin, fd.first, CLAP_POSIX_FD_READ);
-            }
 }
 
 const void* TestHost::extension (const clap_host*, const char* id)

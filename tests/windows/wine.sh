@@ -25,3 +25,12 @@ windows_path() {
     path=$(realpath -m "$1")
     printf 'Z:%s' "${path//\//\\}"
 }
+
+# check WHAT COMMAND [ARGUMENTS...]: runs one check of a test, prints ok or FAILED with what it
+# checks, and counts the failures in $failures.
+failures=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}

@@ -31,6 +31,12 @@ public:
     static int run (int argc, char* argv[])
     {
         juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return new Application(); };
+#if JUCE_WINDOWS
+        // JUCE reads the UTF-16 command line itself on Windows.
+        juce::ignoreUnused (argc, argv);
+        return juce::JUCEApplicationBase::main();
+#else
         return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+#endif
     }
 };
