@@ -30,7 +30,7 @@ public:
         Loops loops = Loops::compiled;
     };
 
-    /** For the spec's channels (at most two) and block size. Allocates; call while audio is stopped. */
+    /** For the given channels (at most two) and largest block. Allocates; call while audio is stopped. */
     void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings);
 
     /** Clears every filter state and buffer. */
