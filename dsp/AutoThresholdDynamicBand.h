@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    struct LinearRamp
+    struct Glide
     {
         float current = 0.0f, target = 0.0f;
         int countdown = 0;
@@ -146,5 +146,5 @@ private:
     double thresholdDb = floorDb;
     int decimationCounter = 0;
     float heldCutDb = 0.0f;
-    LinearRamp ramp;
+    Glide ramp;
 };

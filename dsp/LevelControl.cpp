@@ -22,6 +22,6 @@ void LevelControl::process (juce::AudioBuffer<float>& buffer, int numChannels, i
     {
         auto* samples = buffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-            samples[i] *= gain.at (i);
+            samples[i] *= gain.before (i);
     }
 }

@@ -12,10 +12,10 @@ public:
     }
 
     /** The value after `step` of the steps: the start at 0, the end at numSteps. */
-    float at (int step) const noexcept
-    {
-        return step == lastStep ? end : start + static_cast<float> (step) * increment;
-    }
+    float at (int step) const noexcept { return step == lastStep ? end : before (step); }
+
+    /** at (step) for a step short of the end, without the end's test: for loops that stop there. */
+    float before (int step) const noexcept { return start + static_cast<float> (step) * increment; }
 
 private:
     float start, end, increment;
