@@ -19,8 +19,10 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 
 # Line tables for readable stacks; the build type's optimisation stays, so that the long tests
-# still run in minutes.
-add_compile_options(-gline-tables-only -fno-omit-frame-pointer)
+# still run in minutes. The checkout's path is written into the debug information as ".": with
+# debug information and no such mapping, ccache keys every compile by its folder, so that a clone
+# elsewhere (each CI run) would compile the sanitizer builds afresh.
+add_compile_options(-gline-tables-only -fno-omit-frame-pointer "-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
 
 if(AMBREL_SANITIZER STREQUAL "address")
     # UndefinedBehaviorSanitizer stays recoverable, as its suppressions need: the options in
