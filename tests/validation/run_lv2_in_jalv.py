@@ -27,9 +27,13 @@ SOURCE_CLIENT = "ambrel-source"
 OVERALL_TIMEOUT_SECONDS = 90
 SETTLE_SECONDS = 0.25
 # jack_simple_client plays a 200-sample table one step per sample on its first output and three
-# steps per sample on its second.
-LEFT_HZ = RATE / 200.0
-RIGHT_HZ = 3.0 * RATE / 200.0
+# steps per sample on its second, so both outputs repeat every 200 samples.
+SOURCE_PERIOD = 200
+LEFT_HZ = RATE / SOURCE_PERIOD
+RIGHT_HZ = 3.0 * RATE / SOURCE_PERIOD
+MIN_STEADY_SECONDS = 1.0
+# Longer than the plug-in's latency and its level detectors' settling.
+OUTPUT_SETTLE = RATE // 10
 
 
 class CheckFailed(Exception):
@@ -130,6 +134,23 @@ def read_recording(path):
     return [[values[i] * scale for i in range(ch, len(values), channels)] for ch in range(channels)]
 
 
+def steady_window(left, right, start):
+    """The longest stretch after start, in whole source periods, where the source repeats exactly,
+    and the number of breaks left out.
+
+    A machine too busy for the JACK server can still break the source's stream; the plug-in's
+    harmonics must not be read across such a break, whose splatter looks like distortion."""
+    breaks = [index for index in range(start + SOURCE_PERIOD, len(left))
+              if left[index] != left[index - SOURCE_PERIOD] or right[index] != right[index - SOURCE_PERIOD]]
+    # After a break, the plug-in's output shows it for a latency and a settling time more.
+    stretches = [(start, breaks[0] if breaks else len(left))]
+    stretches += [(before + 1 + OUTPUT_SETTLE, after) for before, after in zip(breaks, breaks[1:] + [len(left)])]
+    begin, end = max(stretches, key=lambda stretch: stretch[1] - stretch[0])
+    length = max(0, end - begin) // SOURCE_PERIOD * SOURCE_PERIOD
+    groups = sum(1 for i, b in enumerate(breaks) if i == 0 or b - breaks[i - 1] > SOURCE_PERIOD)
+    return slice(begin, begin + length), groups
+
+
 def rms(signal_):
     return math.sqrt(sum(x * x for x in signal_) / max(1, len(signal_)))
 
@@ -161,7 +182,9 @@ def check(condition, what, figure, failures):
 
 
 def validate(args, processes, env, work_dir):
-    processes.start("jackd", ["jackd", "--no-realtime", "-n", env["JACK_DEFAULT_SERVER"],
+    # Synchronous: the server waits for every client each cycle. Asynchronous, a client late on a
+    # busy machine leaves last cycle's buffer in the graph, and the source jumps in phase.
+    processes.start("jackd", ["jackd", "--no-realtime", "--sync", "-n", env["JACK_DEFAULT_SERVER"],
                               "-d", "dummy", "-r", str(RATE), "-p", str(PERIOD)])
     wait_for_ports(env, ["system:playback_1"], 15, processes, "jackd")
 
@@ -193,10 +216,7 @@ def validate(args, processes, env, work_dir):
     jalv_exit = processes.stop("jalv")
     jalv_log = processes.log_of("jalv")
     left_in, right_in, left_out, right_out = read_recording(recording)
-    start = int(SETTLE_SECONDS * RATE)
-    # Whole periods of both tones, so that each tone's level is read cleanly.
-    length = (len(left_in) - start - 64) // 200 * 200
-    window = slice(start, start + length)
+    window, breaks = steady_window(left_in, right_in, int(SETTLE_SECONDS * RATE))
 
     failures = []
     print(f"jalv ran {args.uri} from {args.bundle} at {RATE} Hz, {PERIOD}-frame periods, "
@@ -215,6 +235,12 @@ def validate(args, processes, env, work_dir):
     missing = [name for name in expected if name not in listed]
     check(expected and not missing, "jalv lists the factory presets by name",
           f"missing {missing}" if missing else f"all {len(expected)} listed", failures)
+
+    seconds = (window.stop - window.start) / RATE
+    check(seconds >= MIN_STEADY_SECONDS, "the source plays steadily long enough to measure",
+          f"{seconds:.2f} s without a break, {breaks} break(s) in the source left out", failures)
+    if seconds < MIN_STEADY_SECONDS:
+        return failures
 
     input_db, output_db = db(rms(left_in[window] + right_in[window])), db(rms(left_out[window] + right_out[window]))
     check(input_db > -30.0, "the source plays into the plug-in", f"{input_db:.1f} dBFS rms in", failures)
