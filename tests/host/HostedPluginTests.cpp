@@ -1,5 +1,6 @@
 #include "BuiltPlugin.h"
 #include "ExpectedParameters.h"
+#include "HostSignals.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,9 @@ namespace
 using hosting::PluginFormat;
 using hosting::PluginUnderTest;
 
-class HostedPlugin : public testing::TestWithParam<PluginFormat>
+class HostedPlugin : public InEachFormat
 {
 protected:
-    std::unique_ptr<PluginUnderTest> open() { return openBuiltPlugin (loader, GetParam()); }
-
     /** The host's parameters for the plug-in's own, in the plug-in's order, found by their IDs;
         any the host does not show are left out. */
     static std::vector<juce::AudioProcessorParameter*> ownParameters (const PluginUnderTest& plugin)
@@ -70,8 +69,6 @@ protected:
                         << "channel " << ch << ", sample " << i;
         }
     };
-
-    hosting::PluginLoader loader;
 };
 } // namespace
 
@@ -83,6 +80,22 @@ TEST_P (HostedPlugin, ShowsItsNameAndTwelveParameters)
     EXPECT_EQ (instance.getName(), "ORU Ambrel Acoustic");
     EXPECT_FALSE (instance.acceptsMidi());
     EXPECT_FALSE (instance.producesMidi());
+    EXPECT_EQ (instance.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (instance.hasEditor());
+
+    // JUCE's VST3 wrapper publishes no program list for a single program. An LV2 host lists every
+    // preset in the bundle as a program: the named factory presets alone, since the bundle leaves
+    // out the processor's single, unnamed program, which hosts would show as a blank line.
+    if (GetParam() == PluginFormat::vst3)
+    {
+        EXPECT_EQ (instance.getNumPrograms(), 0);
+    }
+    else
+    {
+        EXPECT_GT (instance.getNumPrograms(), 0);
+    }
+    for (int program = 0; program < instance.getNumPrograms(); ++program)
+        EXPECT_NE (instance.getProgramName (program), "") << "program " << program;
 
     const auto parameters = ownParameters (*plugin);
     EXPECT_LE (instance.getParameters().size(), 13);
@@ -113,25 +126,29 @@ TEST_P (HostedPlugin, AcceptsStereoAndMonoWhereTheFormatAllowsAndRefusesSurround
     ASSERT_NE (plugin, nullptr);
     auto& instance = plugin->instance();
 
-    const auto layoutOf = [] (juce::AudioChannelSet set)
+    const auto layoutOf = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
     {
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
         return layout;
     };
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto surround = juce::AudioChannelSet::create5point1();
 
-    EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo())));
+    EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (stereo, stereo)));
 
     // An LV2 plug-in has a fixed set of ports: its default stereo layout.
     if (GetParam() == PluginFormat::vst3)
     {
-        EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono())));
-        EXPECT_TRUE (instance.setBusesLayout (layoutOf (juce::AudioChannelSet::mono())));
+        EXPECT_TRUE (instance.checkBusesLayoutSupported (layoutOf (mono, mono)));
+        EXPECT_FALSE (instance.checkBusesLayoutSupported (layoutOf (mono, stereo)));
+        EXPECT_TRUE (instance.setBusesLayout (layoutOf (mono, mono)));
         EXPECT_EQ (instance.getTotalNumInputChannels(), 1);
     }
 
-    EXPECT_FALSE (instance.checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::create5point1())));
+    EXPECT_FALSE (instance.checkBusesLayoutSupported (layoutOf (surround, surround)));
 }
 
 TEST_P (HostedPlugin, ProcessesAudioAndBypassesToTheDelayedInput)
@@ -197,6 +214,54 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresEveryValueInANewInstance)
         EXPECT_NEAR (restoredParameters[i]->getValue(), values[i], 1.0e-3f) << expectedParameters()[i].name;
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, testing::Values (PluginFormat::vst3, PluginFormat::lv2),
-                          [] (const testing::TestParamInfo<PluginFormat>& format)
-                          { return hosting::toString (format.param).toStdString(); });
+TEST_P (HostedPlugin, ARestoredInstanceSoundsExactlyLikeTheOriginal)
+{
+    // Every parameter away from its default, in real units.
+    const std::vector<float> values { 0.0f, 4.5f, -3.2f, 1.0f, 1.0f, 0.0f, 3.5f, -2.4f, 6.1f, -7.5f, 0.35f, 0.0f };
+    auto original = open();
+    ASSERT_NE (original, nullptr);
+    ASSERT_EQ (values.size(), expectedParameters().size());
+    for (size_t i = 0; i < values.size(); ++i)
+        original->set (static_cast<int> (i), values[i]);
+    original->settle();
+
+    // Hosts restore a project's state before they start the audio.
+    auto restored = open();
+    ASSERT_NE (restored, nullptr);
+    restored->restoreState (original->saveState());
+    restored->settle();
+
+    const auto noise = host_signals::noiseBuffer (2, 14400, 0.25f, 99);
+    const auto originalOut = original->renderFresh (noise, 48000.0, 512);
+    const auto restoredOut = restored->renderFresh (noise, 48000.0, 512);
+    EXPECT_GT (host_signals::peakOf (originalOut, 0, originalOut.getNumSamples()), 0.01f);
+    EXPECT_EQ (host_signals::largestDifference (originalOut, restoredOut), 0.0f);
+}
+
+// Nothing is shared between instances: a static or global in the plug-in would show here.
+TEST_P (HostedPlugin, TwoInstancesSideBySideLeaveEachOtherAlone)
+{
+    auto first = open();
+    auto second = open();
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+
+    const auto tone = host_signals::sineBuffer (1000.0, 48000.0, first->channels(), 4096, 0.25f);
+    const auto render = [&] (PluginUnderTest& plugin) { return plugin.renderFresh (tone, 48000.0, 512); };
+    const auto firstBefore = render (*first);
+    const auto secondBefore = render (*second);
+    EXPECT_EQ (host_signals::largestDifference (firstBefore, secondBefore), 0.0f);
+
+    first->set (indexOfParameter ("OUT_GAIN"), -6.0f);
+    first->settle();
+    first->release();
+    const auto firstAfter = render (*first);
+    const auto secondAfter = render (*second);
+
+    const auto tail = 2048;
+    const auto changeDb = juce::Decibels::gainToDecibels (host_signals::rmsOf (firstAfter, tail, tail)
+                                                          / host_signals::rmsOf (firstBefore, tail, tail));
+    EXPECT_NEAR (changeDb, -6.0, 0.1);
+    EXPECT_EQ (host_signals::largestDifference (secondAfter, secondBefore), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, builtFormats(), formatTestName);

@@ -37,7 +37,7 @@ float largestSecondDifference (const juce::AudioBuffer<float>& output, int from)
 {
     float largest = 0.0f;
     for (const auto& channel : channelsOf (output))
-        largest = std::max (largest, validation::largestSecondDifference (channel, from));
+        largest = std::max (largest, test_support::largestSecondDifference (channel, from));
     return largest;
 }
 
@@ -88,14 +88,14 @@ TEST (ClickFree, ThrowingEveryRampedControlAroundLeavesNoDiscontinuity)
 
     // Within 50 ms of a change the output may still carry the previous state, or both blended.
     // A click is a step of the waveform: far above what either state's own waveform has.
-    std::vector<validation::StateChange> stateChanges;
+    std::vector<test_support::StateChange> stateChanges;
     for (size_t k = 0; k < changes.size(); ++k)
         stateChanges.push_back ({ changes[k].first, k });
 
     const int blendSamples = static_cast<int> (0.05 * rate);
     constexpr double allowance = 4.0;
     const auto score =
-        validation::scoreClicks (channelsOf (output), stateChanges, steadyLargest, blendSamples, settleSamples);
+        test_support::scoreClicks (channelsOf (output), stateChanges, steadyLargest, blendSamples, settleSamples);
 
     EXPECT_GT (changes.size(), 60u);
     EXPECT_LE (score.worstRatio, allowance) << "a click at sample " << score.atSample;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-using validation::largestSecondDifference;
-using validation::scoreClicks;
+using test_support::largestSecondDifference;
+using test_support::scoreClicks;
 
 namespace
 {

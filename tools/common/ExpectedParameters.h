@@ -5,8 +5,8 @@
 #include <vector>
 
 /** One of the plug-in's twelve parameters as the processor and any host must show it. Written
-    out here, never read from the plug-in, so that tests and the validator check the plug-in
-    against it. Plain C++: the processor tests and the hosting tools build JUCE differently. */
+    out here, never read from the plug-in, so that the tests check the plug-in against it. Plain
+    C++: the processor tests and the hosting tools build JUCE differently. */
 struct ExpectedParameter
 {
     enum class Kind

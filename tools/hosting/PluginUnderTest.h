@@ -7,10 +7,10 @@
 
 namespace hosting
 {
-/** One hosted instance of the built plug-in, with what the validator and the host tests need:
-    its twelve parameters as the host shows them, preparation in mono or stereo, audio through it
-    block by block, and its state. Everything here runs on the message thread unless a method
-    says otherwise. */
+/** One hosted instance of the built plug-in, with what the host tests need: its twelve
+    parameters as the host shows them, preparation in mono or stereo, audio through it block by
+    block, and its state. Everything here runs on the message thread unless a method says
+    otherwise. */
 class PluginUnderTest
 {
 public:

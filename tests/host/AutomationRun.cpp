@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace validation
+namespace host_test
 {
 AutomationRun::Result AutomationRun::run (hosting::PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
                                           const std::vector<ParameterMove>& moves, int largestHostBlock)
@@ -62,4 +62,4 @@ AutomationRun::Result AutomationRun::run (hosting::PluginUnderTest& plugin, cons
     automation.join();
     return result;
 }
-} // namespace validation
+} // namespace host_test

@@ -1,9 +1,9 @@
-#include "Signals.h"
+#include "HostSignals.h"
 
 #include <cmath>
 #include <limits>
 
-namespace validation
+namespace host_signals
 {
 juce::AudioBuffer<float> sineBuffer (double frequencyHz, double sampleRate, int numChannels, int numSamples,
                                      float amplitude)
@@ -47,13 +47,6 @@ double rmsOf (const juce::AudioBuffer<float>& buffer, int start, int length)
     return std::sqrt (sum / std::max (1, length * buffer.getNumChannels()));
 }
 
-juce::String decibelText (double level)
-{
-    if (! (level > 0.0))
-        return "-inf dBFS";
-    return juce::String (20.0 * std::log10 (level), 1) + " dBFS";
-}
-
 int countNonFinite (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     int count = 0;
@@ -90,4 +83,11 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
         }
     return largest;
 }
-} // namespace validation
+std::vector<std::vector<float>> channelsOf (const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    std::vector<std::vector<float>> channels;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        channels.emplace_back (buffer.getReadPointer (ch) + start, buffer.getReadPointer (ch) + end);
+    return channels;
+}
+} // namespace host_signals

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-namespace validation
+namespace host_test
 {
 namespace
 {
@@ -16,7 +16,5 @@ double oversamplerLatency (int numStages)
 }
 } // namespace
 
-double expectedLatencyBeforeRounding() { return oversamplerLatency (2) + oversamplerLatency (1); }
-
-int expectedLatencySamples() { return juce::roundToInt (expectedLatencyBeforeRounding()); }
-} // namespace validation
+int expectedLatencySamples() { return juce::roundToInt (oversamplerLatency (2) + oversamplerLatency (1)); }
+} // namespace host_test

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace validation
+namespace test_support
 {
 float largestSecondDifference (const std::vector<float>& samples, int from)
 {
@@ -48,4 +48,4 @@ ClickScore scoreClicks (const std::vector<std::vector<float>>& channels, const s
 
     return score;
 }
-} // namespace validation
+} // namespace test_support

@@ -1,13 +1,16 @@
-#include "RecoveryChecks.h"
+// NaN, infinities, denormals and +40 dBFS in the input of the hosted plug-in: the output stays
+// finite and is ordinary audio again within one block. pluginval feeds only noise within +-1.
+#include "BuiltPlugin.h"
+#include "HostSignals.h"
 
-#include "Signals.h"
-
+#include <cmath>
+#include <functional>
 #include <limits>
 
-namespace validation
-{
 namespace
 {
+using namespace host_signals;
+
 constexpr double rate = 48000.0;
 constexpr int block = 512;
 constexpr int blocksBefore = 20, blocksAfter = 8;
@@ -93,17 +96,14 @@ int samplesUntilOrdinary (const juce::AudioBuffer<float>& output, int from, floa
     }
     return lastUnusual + 1 - from;
 }
-} // namespace
 
-void checkRecovery (ValidationContext& context)
+using BadInput = InEachFormat;
+
+TEST_P (BadInput, LeavesTheOutputFiniteAndOrdinaryAgainWithinOneBlock)
 {
-    auto& report = context.report;
-    report.section ("Non-finite, denormal and very loud input");
-
-    auto plugin = context.openPlugin ("for bad input");
-    if (plugin == nullptr)
-        return;
-    plugin->setChannels (2);
+    auto plugin = open();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->setChannels (2));
 
     const auto numSamples = (blocksBefore + 1 + blocksAfter) * block;
     const auto disturbedStart = blocksBefore * block;
@@ -111,38 +111,29 @@ void checkRecovery (ValidationContext& context)
 
     for (const auto& disturbance : disturbances())
     {
+        SCOPED_TRACE (disturbance.description);
         plugin->prepare (rate, block);
         auto input = sineBuffer (toneHz, rate, plugin->channels(), numSamples, toneAmplitude);
         disturbance.apply (input, disturbedStart);
         const auto output = plugin->process (input, block);
         plugin->release();
 
+        EXPECT_EQ (countNonFinite (output), 0);
+        EXPECT_EQ (countDenormals (output), 0);
+
         const auto steadyStart = disturbedStart - block;
-        const auto steadyPeak = peakOf (output, steadyStart, block);
-        const auto steadyRms = rmsOf (output, steadyStart, block);
-        const auto nonFinite = countNonFinite (output);
-        const auto denormals = countDenormals (output);
-        const auto recovery = samplesUntilOrdinary (output, disturbedEnd, steadyPeak, steadyRms);
-
-        const auto clean = nonFinite == 0 && denormals == 0;
-        const auto recoveryText = juce::String (recovery) + " samples (" + juce::String (recovery * 1000.0 / rate, 2)
-                                  + " ms) after the block";
-        const auto cleanText =
-            juce::String (nonFinite) + " non-finite and " + juce::String (denormals) + " denormal samples out";
-
+        const auto recovery = samplesUntilOrdinary (output, disturbedEnd, peakOf (output, steadyStart, block),
+                                                    rmsOf (output, steadyStart, block));
         if (disturbance.bringsLowFrequencies)
         {
-            const auto peak = peakOf (output, 0, output.getNumSamples());
-            report.expect (
-                clean && peak <= outputCeiling, juce::String ("output held after ") + disturbance.description,
-                cleanText + "; peak " + decibelText (peak) + " (ceiling +1 dBFS); back to the undisturbed level "
-                    + recoveryText + ", the high-pass filters ringing on the burst's own low frequencies");
-            continue;
+            EXPECT_LE (peakOf (output, 0, output.getNumSamples()), outputCeiling);
         }
-
-        report.expect (clean && recovery <= block, juce::String ("recovery from ") + disturbance.description,
-                       cleanText + "; ordinary again " + recoveryText + " (limit " + juce::String (block)
-                           + "); block out peak " + decibelText (peakOf (output, disturbedStart, block)));
+        else
+        {
+            EXPECT_LE (recovery, block) << "samples after the disturbed block";
+        }
     }
 }
-} // namespace validation
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Formats, BadInput, builtFormats(), formatTestName);

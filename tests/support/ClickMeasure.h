@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace validation
+namespace test_support
 {
 /** Largest |y[n] - 2 y[n-1] + y[n-2]| from sample `from` on: the waveform's own curvature. */
 float largestSecondDifference (const std::vector<float>& samples, int from);
@@ -30,4 +30,4 @@ struct ClickScore
     either state's own waveform has; a ramp or a crossfade stays near it. */
 ClickScore scoreClicks (const std::vector<std::vector<float>>& channels, const std::vector<StateChange>& changes,
                         const std::vector<float>& steadyLargest, int blendSamples, int from);
-} // namespace validation
+} // namespace test_support

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace validation
+namespace host_test
 {
 /** One parameter change of an automation script, due once the audio has reached a sample. */
 struct ParameterMove
@@ -34,4 +34,4 @@ public:
     static Result run (hosting::PluginUnderTest& plugin, const juce::AudioBuffer<float>& input,
                        const std::vector<ParameterMove>& moves, int largestHostBlock);
 };
-} // namespace validation
+} // namespace host_test
