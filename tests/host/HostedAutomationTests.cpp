@@ -15,11 +15,16 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int preparedBlock = 512;
-constexpr double toneHz = 220.0;
-constexpr float toneAmplitude = 0.25f;
+const int settleSamples = static_cast<int> (0.1 * rate);
+
+/** The tone every run plays: low enough that its own curvature is small beside a click's. */
+juce::AudioBuffer<float> tone (int channels, int numSamples)
+{
+    return sineBuffer (220.0, rate, channels, numSamples, 0.25f);
+}
+
 constexpr int movesPerParameter = 8;
 constexpr double allowance = 4.0; // times the steady curvature; a 0.1 dB step scores far above
-const int settleSamples = static_cast<int> (0.1 * rate);
 
 using State = std::vector<float>; // real values in the order of expectedParameters()
 
@@ -82,8 +87,7 @@ float steadyCurvature (hosting::PluginUnderTest& plugin, const State& state)
     plugin.prepare (rate, preparedBlock);
 
     const auto settle = static_cast<int> (0.15 * rate);
-    const auto out =
-        plugin.process (sineBuffer (toneHz, rate, plugin.channels(), 2 * settle, toneAmplitude), preparedBlock);
+    const auto out = plugin.process (tone (plugin.channels(), 2 * settle), preparedBlock);
 
     float largest = 0.0f;
     for (const auto& channel : channelsOf (out, 0, out.getNumSamples()))
@@ -125,7 +129,7 @@ TEST_P (Automation, FromTheHostsAutomationThreadLeavesNoClick)
     plugin->prepare (rate, preparedBlock);
 
     const auto script = makeScript (parameter);
-    const auto input = sineBuffer (toneHz, rate, plugin->channels(), script.totalSamples, toneAmplitude);
+    const auto input = tone (plugin->channels(), script.totalSamples);
     const auto run = host_test::AutomationRun::run (*plugin, input, script.moves, preparedBlock);
     const auto latency = plugin->instance().getLatencySamples();
     ASSERT_EQ (countNonFinite (run.output), 0);
