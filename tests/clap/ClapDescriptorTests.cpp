@@ -129,6 +129,8 @@ TEST_F (ClapLatency, KnownBeforeTheFirstActivationAtAnyRate)
     for (const auto rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
         SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const auto restartsBefore = host.restartRequests();
+        const auto latencyChangesBefore = host.latencyChanges();
         std::string error;
         HostedPlugin fresh (*builtClap(), host, error);
         ASSERT_TRUE (error.empty()) << error;
@@ -139,8 +141,8 @@ TEST_F (ClapLatency, KnownBeforeTheFirstActivationAtAnyRate)
         const auto* latency = fresh.extension<clap_plugin_latency> (CLAP_EXT_LATENCY);
         ASSERT_NE (latency, nullptr);
         EXPECT_EQ (latency->get (&fresh.plugin()), 8u);
-        EXPECT_EQ (host.restartRequests(), 0) << "the first activation asked the host to restart";
-        EXPECT_EQ (host.latencyChanges(), 0);
+        EXPECT_EQ (host.restartRequests(), restartsBefore) << "the first activation asked the host to restart";
+        EXPECT_EQ (host.latencyChanges(), latencyChangesBefore);
         fresh.deactivate();
     }
 }
