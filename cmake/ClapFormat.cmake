@@ -27,10 +27,12 @@ function(ambrel_declare_clap_extensions)
                         RESULT_VARIABLE upstream_answers OUTPUT_QUIET ERROR_QUIET TIMEOUT 20)
     endif()
 
-    # The patch's own hash is part of its command, so that a changed patch fetches afresh.
+    # The patch's own hash names the source folder, so that a changed patch starts from a fresh
+    # copy: run again on the copy an earlier patch changed, it would find its marker and stop.
     set(patch_script "${PROJECT_SOURCE_DIR}/cmake/PatchClapWrapper.cmake")
     file(MD5 "${patch_script}" patch_hash)
-    set(patch PATCH_COMMAND "${CMAKE_COMMAND}" -DPATCH_HASH=${patch_hash} -P "${patch_script}")
+    set(patch SOURCE_DIR "${FETCHCONTENT_BASE_DIR}/clap_juce_extensions-src-${patch_hash}"
+              PATCH_COMMAND "${CMAKE_COMMAND}" -P "${patch_script}")
     if(upstream_answers EQUAL 0)
         FetchContent_Declare(clap_juce_extensions
             GIT_REPOSITORY "${AMBREL_CLAP_EXTENSIONS_GIT}"

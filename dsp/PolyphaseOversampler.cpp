@@ -63,12 +63,16 @@ void PolyphaseOversampler::prepare (const juce::dsp::ProcessSpec& spec, const Se
         stages[n].downsample[1] = downsampleFor<2> (stages[n].down, loops);
     }
 
-    // The latency follows from the filters' phase; JUCE's own figure is the one hosts are told.
-    latency = juce::dsp::Oversampling<float> ((size_t) preparedChannels, stages.size(),
-                                              juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
-                  .getLatencyInSamples();
-
+    latency = latencyInSamples (static_cast<int> (stages.size()));
     reset();
+}
+
+float PolyphaseOversampler::latencyInSamples (int numStages)
+{
+    // The latency follows from the filters' phase; JUCE's own figure is the one hosts are told.
+    return juce::dsp::Oversampling<float> (1, static_cast<size_t> (numStages),
+                                           juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+        .getLatencyInSamples();
 }
 
 void PolyphaseOversampler::reset() noexcept

@@ -39,6 +39,10 @@ public:
     /** The group delay at low frequencies, in samples at the base rate. */
     float getLatencyInSamples() const noexcept { return latency; }
 
+    /** The same for that many stages before any preparation: the filters are drawn relative to
+        the rate, so their delay in samples is the same at every rate. Allocates. */
+    static float latencyInSamples (int numStages);
+
     /** Upsamples the first channels of the block (at most the prepared number) and returns the
         oversampled block, which the caller may change in place before processSamplesDown. */
     juce::dsp::AudioBlock<float> processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept;

@@ -4,7 +4,7 @@
 
 void SaturationStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    oversampler.prepare (spec, { 2 });
+    oversampler.prepare (spec, { oversamplingStages });
 
     for (auto& blocker : dcBlockers)
         blocker.prepare (spec);

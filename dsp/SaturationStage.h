@@ -16,10 +16,15 @@ public:
 
     float getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
+    /** The latency before preparation: the oversampling's, the same at every rate. Allocates. */
+    static float designLatencyInSamples() { return PolyphaseOversampler::latencyInSamples (oversamplingStages); }
+
     /** The first one or two channels in place. */
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
 private:
+    static constexpr int oversamplingStages = 2;
+
     PolyphaseOversampler oversampler;
     DcBlocker dcBlockers[2];
 };

@@ -40,7 +40,7 @@ void SingleKnobCompressor::prepare (const juce::dsp::ProcessSpec& spec)
     // One 2x stage of half-band polyphase IIR filters at maximum quality.
     oversampler.prepare ({ spec.sampleRate, static_cast<juce::uint32> (preparedBlockSize),
                            static_cast<juce::uint32> (preparedChannels) },
-                         { 1 });
+                         { oversamplingStages });
 
     oversampledRate = 2.0 * spec.sampleRate;
     frameGains.assign (static_cast<size_t> (2 * preparedBlockSize), 1.0f);

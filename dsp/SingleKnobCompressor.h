@@ -25,6 +25,9 @@ public:
     /** The oversampler's delay in samples at the base rate (fractional); 0 before preparation. */
     float getLatencyInSamples() const noexcept;
 
+    /** The latency before preparation: the oversampling's, the same at every rate. Allocates. */
+    static float designLatencyInSamples() { return PolyphaseOversampler::latencyInSamples (oversamplingStages); }
+
     /** Processes the buffer in place and returns the block's deepest gain reduction in dB. */
     float processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept;
 
@@ -32,6 +35,8 @@ public:
     std::atomic<float> gainReductionDb { 0.0f };
 
 private:
+    static constexpr int oversamplingStages = 1;
+
     float processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept;
     float updateGain (double target) noexcept;
 

@@ -2,13 +2,18 @@
 
 #include "../dsp/FloatComparison.h"
 #include "ChoiceIndex.h"
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 
 #include <cmath>
 
 namespace
 {
 float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
+
+int choiceOf (const std::atomic<float>* value, const ParameterTable::Row& row) noexcept
+{
+    return nearestChoice (read (value), row.highestChoice());
+}
 } // namespace
 
 ChainParameters::ChainParameters (juce::AudioProcessorValueTreeState& state) :
@@ -80,10 +85,10 @@ ChainParameters::Settings ChainParameters::withChoices (float inGainDb, float ou
     Settings settings;
     settings.inGainDb = inGainDb;
     settings.outGainDb = outGainDb;
-    settings.input = { nearestChoice (read (inputSource), 2), nearestChoice (read (hpfState), 2),
-                       nearestChoice (read (lpfState), 2) };
+    settings.input = { choiceOf (inputSource, ParameterTable::inputSource),
+                       choiceOf (hpfState, ParameterTable::hpfState), choiceOf (lpfState, ParameterTable::lpfState) };
     settings.tone = tone;
     settings.compressorAmount = read (compresor);
-    settings.compressorFirst = nearestChoice (read (compRouting), 1) == 0;
+    settings.compressorFirst = choiceOf (compRouting, ParameterTable::compRouting) == 0;
     return settings;
 }

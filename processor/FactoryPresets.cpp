@@ -1,40 +1,52 @@
 #include "FactoryPresets.h"
 
 #include "ParameterAssignment.h"
+#include "ParameterTable.h"
+
+#include <array>
 
 namespace
 {
-/** One preset's values in the parameters' order and units; BYPASS is always Off. */
-struct Values
+/** One column of a preset: a number in the parameter's units, or a choice's text. */
+struct Cell
 {
-    float inGainDb, outGainDb;
-    const char *inputSource, *hpf, *lpf;
-    float cuerpoDb, maderaDb, focoDb, brilloDb, compresor;
-    const char* compRouting;
+    Cell (float number) : text (juce::String (number, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".")) {}
+    Cell (const char* choiceText) : text (choiceText) {}
+
+    juce::String text;
 };
 
-juce::StringArray settingsOf (const Values& v)
+namespace table = ParameterTable;
+
+/** A preset never switches the effect off: its columns are the parameters other than the switch. */
+constexpr std::size_t numColumns()
 {
-    const auto number = [] (float x)
-    { return juce::String (x, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd ("."); };
-    return { "BYPASS=Off",
-             "IN_GAIN=" + number (v.inGainDb),
-             "OUT_GAIN=" + number (v.outGainDb),
-             juce::String ("INPUT_SOURCE=") + v.inputSource,
-             juce::String ("HPF_STATE=") + v.hpf,
-             juce::String ("LPF_STATE=") + v.lpf,
-             "CUERPO=" + number (v.cuerpoDb),
-             "MADERA=" + number (v.maderaDb),
-             "FOCO=" + number (v.focoDb),
-             "BRILLO=" + number (v.brilloDb),
-             "COMPRESOR=" + number (v.compresor),
-             juce::String ("COMP_ROUTING=") + v.compRouting };
+    std::size_t count = 0;
+    for (const auto& row : table::rows)
+        count += row.kind == table::Kind::toggle ? 0 : 1;
+    return count;
 }
 
-constexpr auto mic = "MIC", line1 = "LINE 1", line2 = "LINE 2";
-constexpr auto hp125 = "125 Hz (6 dB/oct)", hp80 = "80 Hz (18 dB/oct)", hp50 = "50 Hz (18 dB/oct)";
-constexpr auto lp8k = "8 kHz (12 dB/oct)", lp12k = "12 kHz (18 dB/oct)", lp16k = "16 kHz (18 dB/oct)";
-constexpr auto pre = "Pre", post = "Post";
+/** A preset's columns in the table's order. */
+using Columns = std::array<Cell, numColumns()>;
+
+juce::StringArray settingsOf (const Columns& columns)
+{
+    juce::StringArray settings;
+    auto column = columns.begin();
+
+    for (const auto& row : table::rows)
+        settings.add (juce::String (row.id) + "=" + (row.kind == table::Kind::toggle ? "Off" : (column++)->text));
+
+    return settings;
+}
+
+constexpr auto mic = table::inputSource.choices[0], line1 = table::inputSource.choices[1],
+               line2 = table::inputSource.choices[2];
+constexpr auto hp125 = table::hpfState.choices[0], hp80 = table::hpfState.choices[1], hp50 = table::hpfState.choices[2];
+constexpr auto lp8k = table::lpfState.choices[0], lp12k = table::lpfState.choices[1],
+               lp16k = table::lpfState.choices[2];
+constexpr auto pre = table::compRouting.choices[0], post = table::compRouting.choices[1];
 } // namespace
 
 // OUT_GAIN brings each preset within 1 dB of its material's own loudness (tools/presets measures it).

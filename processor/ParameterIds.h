@@ -15,8 +15,4 @@ inline constexpr auto foco = "FOCO";
 inline constexpr auto brillo = "BRILLO";
 inline constexpr auto compresor = "COMPRESOR";
 inline constexpr auto compRouting = "COMP_ROUTING";
-
-/** Host order. */
-inline constexpr const char* all[] { bypass, inGain, outGain, inputSource, hpfState,  lpfState,
-                                     cuerpo, madera, foco,    brillo,      compresor, compRouting };
 } // namespace ParameterIds

@@ -1,46 +1,38 @@
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
-#include "SelectorFilters.h"
 
 namespace
 {
 constexpr int parameterVersion = 1;
 
-juce::ParameterID idFor (const char* id) { return { id, parameterVersion }; }
-
-std::unique_ptr<juce::AudioParameterFloat> decibelParameter (const char* id, const char* name, float limit)
+std::unique_ptr<juce::RangedAudioParameter> parameterFor (const ParameterTable::Row& row)
 {
-    return std::make_unique<juce::AudioParameterFloat> (idFor (id), name,
-                                                        juce::NormalisableRange<float> (-limit, limit, 0.1f, 1.0f),
-                                                        0.0f, juce::AudioParameterFloatAttributes().withLabel ("dB"));
-}
+    const juce::ParameterID id { row.id, parameterVersion };
 
-std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const char* id, const char* name,
-                                                             const juce::StringArray& choices, int defaultIndex)
-{
-    return std::make_unique<juce::AudioParameterChoice> (idFor (id), name, choices, defaultIndex);
+    switch (row.kind)
+    {
+        case ParameterTable::Kind::toggle:
+            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
+        case ParameterTable::Kind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (
+                id, row.name, juce::StringArray (row.choices.texts, row.choices.count),
+                juce::roundToInt (row.defaultValue));
+        case ParameterTable::Kind::continuous:
+            break;
+    }
+
+    return std::make_unique<juce::AudioParameterFloat> (
+        id, row.name, juce::NormalisableRange<float> (row.minimum, row.maximum, row.step, 1.0f), row.defaultValue,
+        juce::AudioParameterFloatAttributes().withLabel (row.unitLabel));
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout AmbrelAcousticAudioProcessor::createParameterLayout()
 {
-    namespace id = ParameterIds;
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (idFor (id::bypass), "Bypass", false));
-    layout.add (decibelParameter (id::inGain, "In Gain", 24.0f));
-    layout.add (decibelParameter (id::outGain, "Out Gain", 24.0f));
-    layout.add (choiceParameter (id::inputSource, "Input Source", { "MIC", "LINE 1", "LINE 2" }, 0));
-    layout.add (choiceParameter (id::hpfState, "HPF", SelectorFilters::choiceTexts (SelectorFilters::highPass), 2));
-    layout.add (choiceParameter (id::lpfState, "LPF", SelectorFilters::choiceTexts (SelectorFilters::lowPass), 2));
-    layout.add (decibelParameter (id::cuerpo, "Cuerpo", 12.0f));
-    layout.add (decibelParameter (id::madera, "Madera", 12.0f));
-    layout.add (decibelParameter (id::foco, "Foco", 12.0f));
-    layout.add (decibelParameter (id::brillo, "Brillo", 15.0f));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        idFor (id::compresor), "Compresor", juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f), 0.0f));
-    layout.add (choiceParameter (id::compRouting, "Comp Routing", { "Pre", "Post" }, 1));
+    for (const auto& row : ParameterTable::rows)
+        layout.add (parameterFor (row));
 
     return layout;
 }

@@ -18,6 +18,9 @@ AmbrelAcousticAudioProcessor::AmbrelAcousticAudioProcessor() :
                         .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
     apvts (*this, nullptr, "PARAMETERS", createParameterLayout()), parameters (apvts)
 {
+    // Known before the first activation, so that the host is never asked to restart for it.
+    setLatencySamples (
+        juce::roundToInt (SaturationStage::designLatencyInSamples() + SingleKnobCompressor::designLatencyInSamples()));
 }
 
 AmbrelAcousticAudioProcessor::~AmbrelAcousticAudioProcessor() = default;

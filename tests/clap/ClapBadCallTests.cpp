@@ -87,3 +87,27 @@ TEST_F (ClapBadCalls, UnknownIdsAndValuesThatAreNotFiniteAreIgnored)
     for (const auto* id : { "IN_GAIN", "CUERPO" })
         EXPECT_NEAR (pestered.value (clapIdOf (id)), clapValueOf (id, 0), 1e-6) << id << " took the value";
 }
+
+// The host's values are normalised: whatever it sends, every parameter keeps one between 0 and 1.
+TEST_F (ClapBadCalls, ValuesBeyondTheRangeAreHeldToItsEnds)
+{
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double sent, kept;
+    } cases[] { { 1.0e6, 1.0 }, { infinity, 1.0 }, { -1.0e6, 0.0 }, { -infinity, 0.0 }, { 1.5, 1.0 } };
+
+    for (const auto& expected : expectedParameters())
+        for (const auto& [sent, kept] : cases)
+        {
+            SCOPED_TRACE (testing::Message() << expected.id << " sent " << sent);
+            const auto id = clapIdOf (expected.id);
+            plugin->flush ({ { 0, id, 1.0 - kept } });
+            plugin->flush ({ { 0, id, sent } });
+            const auto value = plugin->value (id);
+            EXPECT_GE (value, 0.0);
+            EXPECT_LE (value, 1.0);
+            // A value that is not finite is ignored, one beyond the range taken at its end.
+            EXPECT_EQ (value, std::isfinite (sent) ? kept : 1.0 - kept);
+        }
+}

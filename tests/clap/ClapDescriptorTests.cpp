@@ -33,6 +33,15 @@ TEST (ClapEntry, OffersOneDescribedPlugin)
                  UnorderedElementsAre ("audio-effect", "equalizer", "compressor", "distortion", "mono", "stereo"));
 }
 
+TEST (ClapEntry, DescribesNothingPastItsCount)
+{
+    const auto* module = builtClap();
+    ASSERT_NE (module, nullptr);
+    const auto& factory = module->factory();
+    for (const auto index : { factory.get_plugin_count (&factory), 2u, 0xffffffffu })
+        EXPECT_EQ (factory.get_plugin_descriptor (&factory, index), nullptr) << "index " << index;
+}
+
 TEST (ClapEntry, RefusesAnUnknownPluginId)
 {
     const auto* module = builtClap();
@@ -111,5 +120,29 @@ TEST_F (ClapLatency, EightSamplesAtEveryRate)
         ASSERT_TRUE (plugin->activate (rate, 1, 4096)) << rate << " Hz";
         EXPECT_EQ (latency->get (&plugin->plugin()), 8u) << rate << " Hz";
         plugin->deactivate();
+    }
+}
+
+// A latency that changed on activation would have the host restart every new instance.
+TEST_F (ClapLatency, KnownBeforeTheFirstActivationAtAnyRate)
+{
+    for (const auto rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        const auto restartsBefore = host.restartRequests();
+        const auto latencyChangesBefore = host.latencyChanges();
+        std::string error;
+        HostedPlugin fresh (*builtClap(), host, error);
+        ASSERT_TRUE (error.empty()) << error;
+        ASSERT_TRUE (fresh.activate (rate, 1, 512));
+        for (int round = 0; round < 3; ++round)
+            host.idle (&fresh.plugin());
+
+        const auto* latency = fresh.extension<clap_plugin_latency> (CLAP_EXT_LATENCY);
+        ASSERT_NE (latency, nullptr);
+        EXPECT_EQ (latency->get (&fresh.plugin()), 8u);
+        EXPECT_EQ (host.restartRequests(), restartsBefore) << "the first activation asked the host to restart";
+        EXPECT_EQ (host.latencyChanges(), latencyChangesBefore);
+        fresh.deactivate();
     }
 }

@@ -188,6 +188,23 @@ TEST_P (HostedPlugin, HostBypassPassesTheInputDelayedByTheReportedLatency)
     plugin->release();
 }
 
+// A VST3 host reads the latency while it activates the plug-in; a change made by the activation
+// itself would reach it only afterwards, as a request to restart every new instance.
+TEST (HostedVst3, LatencyIsKnownAsTheHostActivatesANewInstance)
+{
+    for (const auto rate : { 22050.0, 48000.0, 192000.0 })
+    {
+        hosting::PluginLoader loader;
+        auto plugin = openBuiltPlugin (loader, PluginFormat::vst3);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepare (rate, 512);
+        EXPECT_EQ (plugin->instance().getLatencySamples(), 8) << rate << " Hz, as the host activated it";
+        hosting::pumpMessagesFor (200);
+        EXPECT_EQ (plugin->instance().getLatencySamples(), 8) << rate << " Hz, afterwards";
+        plugin->release();
+    }
+}
+
 TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresEveryValueInANewInstance)
 {
     auto original = open();

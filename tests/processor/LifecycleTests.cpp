@@ -128,6 +128,25 @@ TEST (Lifecycle, ReportsALatencyOfEightSamplesAtEveryRate)
         EXPECT_EQ (makePreparedProcessor (rate, 512)->getLatencySamples(), 8) << rate;
 }
 
+// A host told of a latency change on activation restarts the plug-in: the 8 samples are known from
+// construction, and no rate changes them.
+TEST (Lifecycle, ReportsItsLatencyFromConstructionAndNoRateChangesIt)
+{
+    AmbrelAcousticAudioProcessor processor;
+    EXPECT_EQ (processor.getLatencySamples(), 8) << "before preparation";
+
+    LatencyListener listener;
+    processor.addListener (&listener);
+    for (const auto rate : { 0.0, 8000.0, 22050.0, 32000.0, 44100.0, 88200.0, 176400.0, 352800.0, 384000.0 })
+    {
+        processor.prepareToPlay (rate, 256);
+        EXPECT_EQ (processor.getLatencySamples(), 8) << rate;
+        processor.releaseResources();
+    }
+    EXPECT_EQ (listener.latencyChanges, 0);
+    processor.removeListener (&listener);
+}
+
 TEST (Lifecycle, ZeroRateAndBlockSizeFallBackToDefaults)
 {
     auto processor = std::make_unique<AmbrelAcousticAudioProcessor>();
