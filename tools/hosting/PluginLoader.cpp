@@ -64,19 +64,25 @@ std::unique_ptr<juce::PluginDescription> PluginLoader::describe (const PluginLoc
 std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const PluginLocation& location, double sampleRate,
                                                                int blockSize, juce::String& error)
 {
-    const auto description = describe (location, error);
-    if (description == nullptr)
-        return {};
-
-    auto instance = formats.createPluginInstance (*description, sampleRate, blockSize, error);
+    auto instance = loadInstalled (location, sampleRate, blockSize, error);
 
     if (instance != nullptr && ! isModuleLoadedFrom (location.bundle))
     {
-        error = "the host loaded another copy of " + description->name + ", not the one in "
+        error = "the host loaded another copy of " + instance->getPluginDescription().name + ", not the one in "
                 + location.bundle.getFullPathName() + " (is it also installed system-wide?)";
         return {};
     }
 
     return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance>
+    PluginLoader::loadInstalled (const PluginLocation& location, double sampleRate, int blockSize, juce::String& error)
+{
+    const auto description = describe (location, error);
+    if (description == nullptr)
+        return {};
+
+    return formats.createPluginInstance (*description, sampleRate, blockSize, error);
 }
 } // namespace hosting
