@@ -94,8 +94,8 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
     return nullptr;
 }
 
-/** Sets one parameter and reads it back: a choice label the host does not know would otherwise
-    leave the default in place without a word. */
+/** Sets one parameter as the host's automation would; a choice label the host does not know is an
+    error, not the default without a word. */
 bool apply (juce::AudioPluginInstance& plugin, const Setting& setting, juce::String& error)
 {
     auto* parameter = parameterNamed (plugin, setting.name);
@@ -112,14 +112,19 @@ bool apply (juce::AudioPluginInstance& plugin, const Setting& setting, juce::Str
         return false;
     }
 
-    const auto normalised = parameter->getValueForText (setting.value);
-    parameter->setValueNotifyingHost (normalised);
-    if (std::abs (parameter->getValue() - normalised) > 1.0e-5f)
-    {
-        error = plugin.getName() + ": \"" + setting.name + "\" did not take " + setting.value;
-        return false;
-    }
+    parameter->setValueNotifyingHost (parameter->getValueForText (setting.value));
     return true;
+}
+
+/** Whether the plug-in still holds the setting after it has run with it. */
+bool holds (juce::AudioPluginInstance& plugin, const Setting& setting, juce::String& error)
+{
+    auto* parameter = parameterNamed (plugin, setting.name);
+    if (parameter != nullptr && std::abs (parameter->getValue() - parameter->getValueForText (setting.value)) < 1.0e-5f)
+        return true;
+
+    error = plugin.getName() + ": \"" + setting.name + "\" did not keep " + setting.value;
+    return false;
 }
 } // namespace
 
@@ -144,8 +149,9 @@ std::unique_ptr<PeerChain> PeerChain::open (hosting::PluginLoader& loader, doubl
                                             juce::String& error)
 {
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;
+    const auto peers = peerPlugins();
 
-    for (const auto& peer : peerPlugins())
+    for (const auto& peer : peers)
     {
         const hosting::PluginLocation location { hosting::PluginFormat::lv2, findBundle (peer.bundleName), peer.uri };
         auto plugin = loader.loadInstalled (location, sampleRate, blockSize, error);
@@ -162,11 +168,12 @@ std::unique_ptr<PeerChain> PeerChain::open (hosting::PluginLoader& loader, doubl
             return {};
         }
 
+        // JUCE's LV2 host makes a new instance in prepareToPlay: the settings come after it.
+        plugin->prepareToPlay (sampleRate, blockSize);
         for (const auto& setting : peer.settings)
             if (! apply (*plugin, setting, error))
                 return {};
 
-        plugin->prepareToPlay (sampleRate, blockSize);
         plugins.push_back (std::move (plugin));
     }
 
@@ -180,6 +187,12 @@ std::unique_ptr<PeerChain> PeerChain::open (hosting::PluginLoader& loader, doubl
         chain->processBlock (silence);
         hosting::pumpMessagesFor (10);
     }
+
+    for (size_t i = 0; i < peers.size(); ++i)
+        for (const auto& setting : peers[i].settings)
+            if (! holds (*chain->plugins[i], setting, error))
+                return {};
+
     return chain;
 }
 

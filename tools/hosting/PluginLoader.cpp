@@ -64,11 +64,15 @@ std::unique_ptr<juce::PluginDescription> PluginLoader::describe (const PluginLoc
 std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const PluginLocation& location, double sampleRate,
                                                                int blockSize, juce::String& error)
 {
-    auto instance = loadInstalled (location, sampleRate, blockSize, error);
+    const auto description = describe (location, error);
+    if (description == nullptr)
+        return {};
+
+    auto instance = formats.createPluginInstance (*description, sampleRate, blockSize, error);
 
     if (instance != nullptr && ! isModuleLoadedFrom (location.bundle))
     {
-        error = "the host loaded another copy of " + instance->getPluginDescription().name + ", not the one in "
+        error = "the host loaded another copy of " + description->name + ", not the one in "
                 + location.bundle.getFullPathName() + " (is it also installed system-wide?)";
         return {};
     }
@@ -79,7 +83,14 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const PluginLocat
 std::unique_ptr<juce::AudioPluginInstance>
     PluginLoader::loadInstalled (const PluginLocation& location, double sampleRate, int blockSize, juce::String& error)
 {
-    const auto description = describe (location, error);
+    // An installed LV2 is known to the LV2 world already: searching its folder again would reload
+    // every bundle in it, each with a warning.
+    juce::OwnedArray<juce::PluginDescription> known;
+    if (location.format == PluginFormat::lv2)
+        lv2->findAllTypesForFile (known, location.lv2Uri);
+
+    const auto description =
+        known.isEmpty() ? describe (location, error) : std::make_unique<juce::PluginDescription> (*known.getFirst());
     if (description == nullptr)
         return {};
 
