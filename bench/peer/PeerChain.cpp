@@ -69,8 +69,10 @@ std::vector<PeerPlugin> peerPlugins()
               { "Saturation", number (5.0) },
               { "Blend", number (10.0) },
               { "Mix", number (1.0) },
-              { "Activate Pre", number (1.0) },
-              { "Activate Post", number (1.0) },
+              // Its optional filters before and after the shaping stay off: the sixteen bands
+              // already stand for our filters, and with them on the chain takes half as long again.
+              { "Activate Pre", number (0.0) },
+              { "Activate Post", number (0.0) },
           } },
     };
 }

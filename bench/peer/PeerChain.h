@@ -9,8 +9,8 @@ namespace peer_bench
 {
 /** The open-source chain that does our plug-in's job, hosted as a DAW hosts it: LSP Parametric
     Equalizer x16 Stereo with all sixteen bands in use, LSP Compressor Stereo compressing, Calf
-    Saturator saturating with its filters on. Settings go by the parameter names the host shows,
-    so a renamed parameter in another version of the plug-ins is an error, not a silent default. */
+    Saturator saturating. Settings go by the parameter names the host shows, so a renamed
+    parameter in another version of the plug-ins is an error, not a silent default. */
 class PeerChain
 {
 public:
