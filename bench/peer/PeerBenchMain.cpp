@@ -130,8 +130,23 @@ std::unique_ptr<hosting::PluginUnderTest> openOurs (hosting::PluginLoader& loade
                                                      { "FOCO", -2.5f },        { "BRILLO", 5.0f } };
     plugin->prepare (sampleRate, blockSize);
     for (const auto& [id, value] : settings)
+    {
+        if (indexOfParameter (id) < 0)
+        {
+            error = juce::String ("no parameter ") + id;
+            return {};
+        }
         plugin->set (indexOfParameter (id), value);
+    }
     plugin->settle();
+
+    // Read back as the host shows them: a parameter the host does not show reads as NaN.
+    for (const auto& [id, value] : settings)
+        if (! (std::abs (plugin->get (indexOfParameter (id)) - value) <= 1.0e-3f))
+        {
+            error = juce::String ("our plug-in did not take ") + id;
+            return {};
+        }
     return plugin;
 }
 
