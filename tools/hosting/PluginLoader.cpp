@@ -79,4 +79,21 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const PluginLocat
 
     return instance;
 }
+
+std::unique_ptr<juce::AudioPluginInstance>
+    PluginLoader::loadInstalled (const PluginLocation& location, double sampleRate, int blockSize, juce::String& error)
+{
+    // An installed LV2 is known to the LV2 world already: searching its folder again would reload
+    // every bundle in it, each with a warning.
+    juce::OwnedArray<juce::PluginDescription> known;
+    if (location.format == PluginFormat::lv2)
+        lv2->findAllTypesForFile (known, location.lv2Uri);
+
+    const auto description =
+        known.isEmpty() ? describe (location, error) : std::make_unique<juce::PluginDescription> (*known.getFirst());
+    if (description == nullptr)
+        return {};
+
+    return formats.createPluginInstance (*description, sampleRate, blockSize, error);
+}
 } // namespace hosting

@@ -40,6 +40,12 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> load (const PluginLocation& location, double sampleRate, int blockSize,
                                                      juce::String& error);
 
+    /** Creates an instance of a plug-in installed on the system (another maker's, to compare
+        with), on the message thread. Unlike load(), it accepts a binary that lives outside its
+        bundle: distributions' bundles often link to a library in another folder. */
+    std::unique_ptr<juce::AudioPluginInstance> loadInstalled (const PluginLocation& location, double sampleRate,
+                                                              int blockSize, juce::String& error);
+
 private:
     juce::AudioPluginFormatManager formats;
     juce::VST3PluginFormat* vst3 = nullptr;
