@@ -1,6 +1,7 @@
 #include "BypassLed.h"
 
 #include "OruLed.h"
+#include "ReadingHandler.h"
 
 namespace
 {
@@ -31,4 +32,11 @@ bool BypassLed::tick()
 void BypassLed::paint (juce::Graphics& g)
 {
     OruLed::draw (g, getLocalBounds().toFloat().getCentre(), lampDiameter, bypassedRed, activeGreen, level);
+}
+
+juce::String BypassLed::readingText() const { return bypassed ? "bypassed" : "active"; }
+
+std::unique_ptr<juce::AccessibilityHandler> BypassLed::createAccessibilityHandler()
+{
+    return createReadingHandler (*this, juce::AccessibilityRole::staticText, [this] { return readingText(); });
 }

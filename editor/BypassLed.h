@@ -17,6 +17,11 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** What a screen reader reads for the display. */
+    juce::String readingText() const;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     bool bypassed = false;
 
 private:

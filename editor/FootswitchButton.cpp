@@ -10,9 +10,78 @@ const juce::Colour capShadow { 0x80000000 };
 
 constexpr float baseRimThickness = 1.5f;
 constexpr float capRimThickness = 1.2f;
+
+class FootswitchHandler final : public juce::AccessibilityHandler
+{
+public:
+    explicit FootswitchHandler (FootswitchButton& footswitchToWrap) :
+        AccessibilityHandler (footswitchToWrap, juce::AccessibilityRole::toggleButton, actionsOf (footswitchToWrap),
+                              { std::make_unique<StateText> (footswitchToWrap) }),
+        footswitch (footswitchToWrap)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        const auto state = AccessibilityHandler::getCurrentState().withCheckable();
+        return footswitch.getToggleState() ? state.withChecked() : state;
+    }
+
+private:
+    class StateText final : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit StateText (FootswitchButton& footswitchToRead) : footswitch (footswitchToRead) {}
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return footswitch.stateText(); }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        FootswitchButton& footswitch;
+    };
+
+    static juce::AccessibilityActions actionsOf (FootswitchButton& footswitch)
+    {
+        const auto toggle = [&footswitch] { footswitch.toggleAsClick(); };
+        return juce::AccessibilityActions()
+            .addAction (juce::AccessibilityActionType::press, toggle)
+            .addAction (juce::AccessibilityActionType::toggle, toggle);
+    }
+
+    FootswitchButton& footswitch;
+};
 } // namespace
 
-FootswitchButton::FootswitchButton() : Button ("Footswitch") {}
+FootswitchButton::FootswitchButton() : Button ("Footswitch")
+{
+    // The mouse leaves the keyboard focus where it is, so that Space goes on reaching the host's
+    // transport after a click on the footswitch.
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+void FootswitchButton::toggleAsClick() { setToggleState (! getToggleState(), juce::sendNotificationSync); }
+
+juce::String FootswitchButton::stateText() const { return getToggleState() ? "Bypassed" : "Active"; }
+
+bool FootswitchButton::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown() || ! isEnabled())
+        return false;
+
+    if (key.getKeyCode() != juce::KeyPress::spaceKey && key.getKeyCode() != juce::KeyPress::returnKey)
+        return false;
+
+    toggleAsClick();
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> FootswitchButton::createAccessibilityHandler()
+{
+    return std::make_unique<FootswitchHandler> (*this);
+}
 
 void FootswitchButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
 {

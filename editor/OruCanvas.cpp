@@ -5,6 +5,7 @@
 #include "DownloadAddress.h"
 #include "FrameRateKnobImage.h"
 #include "OruPanelPainter.h"
+#include "ParameterWords.h"
 #include "SynchronousSliderValue.h"
 
 #include <BinaryData.h>
@@ -25,6 +26,23 @@ const juce::Rectangle<int> outputMeterBounds { 869, 242, 270, 80 };
 const juce::Rectangle<int> grMeterBounds { 761, 322, 48, 138 };
 
 constexpr int knobSize = 140;
+
+// Key steps in each knob's own unit: the gains in whole dB with a 6 dB page, the tone controls
+// with a 3 dB page, the compressor in tenths of its travel.
+constexpr OruKnob::KeySteps gainStepsDb { 0.1, 1.0, 6.0 };
+constexpr OruKnob::KeySteps toneStepsDb { 0.1, 1.0, 3.0 };
+constexpr OruKnob::KeySteps compressorSteps { 0.01, 0.1, 0.25 };
+
+// The ring runs just outside a knob's cap and the footswitch's base.
+constexpr float knobRingRadius = 62.0f;
+constexpr float footswitchRingGap = 5.0f;
+constexpr float logoRingGap = 4.0f;
+
+// A version number from the network is read out: only the characters a version has, and not
+// at any length.
+constexpr int longestSpokenVersion = 20;
+const juce::String versionCharacters { "0123456789.-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ" };
+
 constexpr int timerIntervalMs = 33;
 
 const juce::Colour lightCap { 0xFFDEDBD6 };
@@ -77,15 +95,26 @@ void launchInBrowser (const juce::URL& address) { address.launchInDefaultBrowser
 } // namespace
 
 OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::function<bool()> updateAvailableCallback,
-                      std::function<juce::String()> downloadUrlCallback) :
+                      std::function<juce::String()> downloadUrlCallback,
+                      std::function<juce::String()> availableVersionCallback) :
     processor (processorToUse),
     isUpdateAvailable (std::move (updateAvailableCallback)), getDownloadUrl (std::move (downloadUrlCallback)),
+    getAvailableVersion (std::move (availableVersionCallback)),
     inputSourceSwitch (processorToUse.apvts, ParameterIds::inputSource,
                        embeddedImage (BinaryData::oru_switch_mic_png, BinaryData::oru_switch_mic_pngSize),
                        embeddedImage (BinaryData::oru_switch_di1_png, BinaryData::oru_switch_di1_pngSize),
                        embeddedImage (BinaryData::oru_switch_di2_png, BinaryData::oru_switch_di2_pngSize)),
     hpfSwitch (processorToUse.apvts, ParameterIds::hpfState), lpfSwitch (processorToUse.apvts, ParameterIds::lpfState),
-    compRoutingSwitch (processorToUse.apvts, ParameterIds::compRouting), openAddress (launchInBrowser)
+    compRoutingSwitch (processorToUse.apvts, ParameterIds::compRouting),
+    logoTarget ([this] { return logoTitle(); }, [this] { pressLogo(); }, false),
+    rearTarget (
+        []
+        {
+            return juce::String ("Rear panel, the maker's label plate with the model and serial number; "
+                                 "Space, Enter or Escape turns the panel back over");
+        },
+        [this] { turnOver (false); }, true),
+    keyboardUse (*this, [this] { updateFocusRing(); }), openAddress (launchInBrowser)
 {
     frontOffImage = embeddedImage (BinaryData::oru_panel_front_off_jpg, BinaryData::oru_panel_front_off_jpgSize);
     frontOnImage = embeddedImage (BinaryData::oru_panel_front_on_jpg, BinaryData::oru_panel_front_on_jpgSize);
@@ -138,6 +167,10 @@ OruCanvas::OruCanvas (AmbrelAcousticAudioProcessor& processorToUse, std::functio
          std::initializer_list<juce::Component*> { &hpfSwitch, &lpfSwitch, &compRoutingSwitch, &footswitch })
         cached->setBufferedToImage (true);
 
+    addAndMakeVisible (logoTarget);
+    addChildComponent (rearTarget);
+    describeForAccessibility();
+
     setSize (panelWidth, panelHeight);
     startTimer (timerIntervalMs);
 }
@@ -151,7 +184,7 @@ OruCanvas::~OruCanvas()
         knob->setLookAndFeel (nullptr);
 }
 
-void OruCanvas::setupKnob (juce::Slider& knob, const juce::String& parameterId,
+void OruCanvas::setupKnob (OruKnob& knob, const juce::String& parameterId,
                            std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
                            juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax)
 {
@@ -175,7 +208,61 @@ void OruCanvas::setupKnob (juce::Slider& knob, const juce::String& parameterId,
     { knob.setTooltip (displayText (knob.getValue(), lo, hi, displayMin, displayMax)); };
 }
 
-std::array<juce::Slider*, 7> OruCanvas::knobs()
+void OruCanvas::describeForAccessibility()
+{
+    auto& tree = processor.apvts;
+    const auto describeKnob =
+        [&tree] (OruKnob& knob, const char* parameterId, const char* panelWord, OruKnob::KeySteps steps)
+    { knob.describe (*tree.getParameter (parameterId), panelWord, steps); };
+
+    describeKnob (inputKnob, ParameterIds::inGain, "input", gainStepsDb);
+    describeKnob (outputKnob, ParameterIds::outGain, "output", gainStepsDb);
+    describeKnob (bodyKnob, ParameterIds::cuerpo, "body", toneStepsDb);
+    describeKnob (woodKnob, ParameterIds::madera, "wood", toneStepsDb);
+    describeKnob (focusKnob, ParameterIds::foco, "focus", toneStepsDb);
+    describeKnob (shineKnob, ParameterIds::brillo, "shine", toneStepsDb);
+    describeKnob (compKnob, ParameterIds::compresor, "comp", compressorSteps);
+
+    inputSourceSwitch.describe ("MIC, DI1, DI2");
+    hpfSwitch.describe ("high-pass");
+    lpfSwitch.describe ("low-pass");
+    compRoutingSwitch.describe ("pre or post");
+
+    footswitch.setTitle (ParameterWords::title (*tree.getParameter (ParameterIds::bypass), "footswitch"));
+    footswitch.setHelpText ("Space or Enter switches the effect between active and bypassed.");
+
+    inputMeter.setTitle ("Input level");
+    outputMeter.setTitle ("Output level");
+    for (auto* meter : { &inputMeter, &outputMeter })
+        meter->setHelpText ("RMS level below full scale; the printed 0 stands at -18 dB.");
+    grMeter.setTitle ("Gain reduction");
+    bypassLed.setTitle ("Status lamp");
+
+    setTitle ("Ambrel Acoustic panel");
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
+    // A click on the bare panel gives the focus to no control, so that keys go on reaching the host.
+    setMouseClickGrabsKeyboardFocus (false);
+
+    // Reading order: row by row, left to right, each display just before the control it shows.
+    const std::initializer_list<juce::Component*> readingOrder {
+        &inputMeter,  &inputKnob,  &inputSourceSwitch, &compRoutingSwitch, &compKnob,   &grMeter,
+        &outputMeter, &outputKnob, &hpfSwitch,         &bodyKnob,          &woodKnob,   &focusKnob,
+        &shineKnob,   &lpfSwitch,  &bypassLed,         &footswitch,        &logoTarget, &rearTarget
+    };
+
+    int order = 0;
+
+    for (auto* element : readingOrder)
+    {
+        element->setExplicitFocusOrder (++order);
+
+        if (element->getWantsKeyboardFocus())
+            keyboardUse.watchKeysOf (*element);
+    }
+}
+
+std::array<OruKnob*, 7> OruCanvas::knobs()
 {
     return { &inputKnob, &outputKnob, &bodyKnob, &woodKnob, &focusKnob, &shineKnob, &compKnob };
 }
@@ -185,9 +272,9 @@ void OruCanvas::setFrontControlsVisible (bool visible)
     for (auto* knob : knobs())
         knob->setVisible (visible);
 
-    for (auto* control :
-         std::initializer_list<juce::Component*> { &inputSourceSwitch, &hpfSwitch, &compRoutingSwitch, &lpfSwitch,
-                                                   &footswitch, &bypassLed, &inputMeter, &outputMeter, &grMeter })
+    for (auto* control : std::initializer_list<juce::Component*> { &inputSourceSwitch, &hpfSwitch, &compRoutingSwitch,
+                                                                   &lpfSwitch, &footswitch, &bypassLed, &inputMeter,
+                                                                   &outputMeter, &grMeter, &logoTarget })
         control->setVisible (visible);
 }
 
@@ -212,6 +299,8 @@ void OruCanvas::resized()
     lpfSwitch.setBounds (lpfSwitchBounds);
     footswitch.setBounds (footswitchBounds);
     bypassLed.setBounds (bypassLedBounds);
+    logoTarget.setBounds (logoBounds);
+    rearTarget.setBounds (getLocalBounds());
 }
 
 void OruCanvas::paint (juce::Graphics& g)
@@ -233,6 +322,101 @@ void OruCanvas::paint (juce::Graphics& g)
         OruPanelPainter::drawUpdateNotice (g, logoImage, logoBounds, noticeOpacity (noticePhase));
 }
 
+void OruCanvas::paintOverChildren (juce::Graphics& g)
+{
+    if (auto* target = ringTarget.getComponent())
+    {
+        const auto outline = ringOutline (*target);
+        FocusRing::draw (g, outline, screenPixelsPerPanelPixel());
+        ringArea = FocusRing::coveredArea (outline, screenPixelsPerPanelPixel());
+    }
+}
+
+void OruCanvas::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    if (cause == focusChangedByTabKey)
+        keyboardUse.noteKeyboard();
+
+    updateFocusRing();
+}
+
+void OruCanvas::focusFromKeyboard (bool forwards)
+{
+    const auto traverser = createKeyboardFocusTraverser();
+    const auto controls = traverser->getAllComponents (this);
+
+    if (controls.empty())
+        return;
+
+    keyboardUse.noteKeyboard();
+    (forwards ? controls.front() : controls.back())->grabKeyboardFocus();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> OruCanvas::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::group);
+}
+
+FocusRing::Outline OruCanvas::ringOutline (const juce::Component& control) const
+{
+    const auto bounds = control.getBounds().toFloat();
+    FocusRing::Outline outline { bounds, false };
+
+    if (dynamic_cast<const juce::Slider*> (&control) != nullptr)
+        outline = {
+            juce::Rectangle<float> (2.0f * knobRingRadius, 2.0f * knobRingRadius).withCentre (bounds.getCentre()), true
+        };
+    else if (&control == &footswitch)
+        outline = { bounds.expanded (footswitchRingGap), true };
+    else if (&control == &logoTarget)
+        outline = { bounds.expanded (logoRingGap), false };
+
+    return FocusRing::keptInside (outline, getLocalBounds().toFloat(), screenPixelsPerPanelPixel());
+}
+
+float OruCanvas::screenPixelsPerPanelPixel() const { return getApproximateScaleFactorForComponent (this); }
+
+void OruCanvas::updateFocusRing()
+{
+    auto* focused = getCurrentlyFocusedComponent();
+    auto* target =
+        keyboardUse.inUse() && focused != nullptr && focused->getParentComponent() == this ? focused : nullptr;
+
+    if (target == ringTarget.getComponent())
+        return;
+
+    // Clears the ring where it was last drawn, at the window size of that time.
+    if (ringTarget != nullptr)
+        repaint (ringArea);
+
+    ringTarget = target;
+
+    if (target != nullptr)
+        repaint (FocusRing::coveredArea (ringOutline (*target), screenPixelsPerPanelPixel()));
+}
+
+juce::String OruCanvas::logoTitle() const
+{
+    if (! updateIsAvailable())
+        return "Turn the panel over";
+
+    const auto version =
+        getAvailableVersion != nullptr
+            ? getAvailableVersion().retainCharacters (versionCharacters).substring (0, longestSpokenVersion)
+            : juce::String();
+
+    return version.isEmpty() ? juce::String ("Update available, opens the download page")
+                             : "Update available: version " + version + ", opens the download page";
+}
+
+void OruCanvas::pressLogo()
+{
+    if (updateIsAvailable())
+        openDownloadAddress();
+    else
+        turnOver (true);
+}
+
 void OruCanvas::mouseDown (const juce::MouseEvent& e)
 {
     if (showingBack)
@@ -243,13 +427,8 @@ void OruCanvas::mouseDown (const juce::MouseEvent& e)
 
     const juce::Point<int> position { static_cast<int> (e.position.x), static_cast<int> (e.position.y) };
 
-    if (! logoBounds.contains (position))
-        return;
-
-    if (updateIsAvailable())
-        openDownloadAddress();
-    else
-        turnOver (true);
+    if (logoBounds.contains (position))
+        pressLogo();
 }
 
 void OruCanvas::timerCallback()
@@ -379,7 +558,18 @@ void OruCanvas::turnOver (bool toBack)
     }
 
     showingBack = toBack;
+
+    // The focus goes to the other side's stand-in before its own side is hidden, so that it
+    // neither falls out of the panel nor wanders over the controls being hidden.
+    if (hasKeyboardFocus (true))
+    {
+        auto& focusTarget = toBack ? static_cast<juce::Component&> (rearTarget) : logoTarget;
+        focusTarget.setVisible (true);
+        focusTarget.grabKeyboardFocus();
+    }
+
     setFrontControlsVisible (! toBack);
+    rearTarget.setVisible (toBack);
     repaint();
 }
 

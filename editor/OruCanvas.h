@@ -1,15 +1,19 @@
 #pragma once
 
 #include "BypassLed.h"
+#include "FocusRing.h"
 #include "FootswitchButton.h"
+#include "KeyboardUse.h"
 #include "OruCompRoutingSwitch.h"
 #include "OruGrMeter.h"
 #include "OruInputSourceSwitch.h"
+#include "OruKnob.h"
 #include "OruKnobLookAndFeel.h"
 #include "OruLedMeter.h"
 #include "OruMirrorDragKnob.h"
 #include "OruPanelPainter.h"
 #include "OruToggleSwitch.h"
+#include "PanelPressTarget.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,6 +28,10 @@ class AmbrelAcousticAudioProcessor;
     Paints the panel photographs, owns, places and binds every control, polls the processor's
     meter values on a 33 ms timer, lights the tube windows with the input gain, pulses the maker
     logo while an update is available, and turns the panel over when the logo is clicked.
+
+    For the keyboard and screen readers every control, meter and lamp is named and read in the
+    panel's reading order, Tab goes round the controls in that order, and a ring is drawn round
+    the focused control while the keyboard is in use.
 */
 class OruCanvas final : public juce::Component, public juce::Timer
 {
@@ -39,15 +47,30 @@ public:
     using AddressOpener = std::function<void (const juce::URL&)>;
 
     OruCanvas (AmbrelAcousticAudioProcessor& processor, std::function<bool()> isUpdateAvailable,
-               std::function<juce::String()> getDownloadUrl);
+               std::function<juce::String()> getDownloadUrl,
+               std::function<juce::String()> getAvailableVersion = nullptr);
     ~OruCanvas() override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    /** Shows or hides all sixteen front controls at once. */
+    /** Moves the keyboard focus onto the first control (or the last, going backwards) of the side
+        on show: Tab from a window where nothing has the focus yet. */
+    void focusFromKeyboard (bool forwards);
+
+    /** The component the focus ring is drawn round, or null while none is. */
+    juce::Component* getFocusRingTarget() const noexcept { return ringTarget.getComponent(); }
+
+    /** The logo's stand-in for the keyboard and screen readers, and the rear side's. */
+    PanelPressTarget& getLogoTarget() noexcept { return logoTarget; }
+    PanelPressTarget& getRearTarget() noexcept { return rearTarget; }
+
+    /** Shows or hides all seventeen front controls at once, the logo's stand-in among them. */
     void setFrontControlsVisible (bool visible);
 
     /** Full-range drag distance of the knobs, in panel pixels. */
@@ -68,11 +91,20 @@ public:
     const juce::Image& getPrescaledFront() const noexcept { return frontPictures.unlit.getImage(); }
 
 private:
-    void setupKnob (juce::Slider& knob, const juce::String& parameterId,
+    void setupKnob (OruKnob& knob, const juce::String& parameterId,
                     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& attachment,
                     juce::Colour fill, juce::Point<int> centre, float displayMin, float displayMax);
+    /** Names, reading order and keyboard watching of every control and display. */
+    void describeForAccessibility();
     /** The seven knobs: input, output, body, wood, focus, shine, compressor. */
-    std::array<juce::Slider*, 7> knobs();
+    std::array<OruKnob*, 7> knobs();
+    juce::String logoTitle() const;
+    void pressLogo();
+    /** The ring's outline round a control, in panel coordinates. */
+    FocusRing::Outline ringOutline (const juce::Component& control) const;
+    float screenPixelsPerPanelPixel() const;
+    /** Repaints where the ring was and where it now belongs. */
+    void updateFocusRing();
     /** Whether the panel is on screen: visible, in a window, and that window not minimised. */
     bool showingOnScreen();
     void feedMeters();
@@ -89,6 +121,7 @@ private:
     OruKnobLookAndFeel knobLookAndFeel;
     std::function<bool()> isUpdateAvailable;
     std::function<juce::String()> getDownloadUrl;
+    std::function<juce::String()> getAvailableVersion;
     juce::Image frontOffImage, frontOnImage, backImage, logoImage;
     bool showingBack = false;
 
@@ -97,7 +130,7 @@ private:
     PrescaledPicture rearPicture;
 
     OruMirrorDragKnob inputKnob;
-    juce::Slider outputKnob, bodyKnob, woodKnob, focusKnob, shineKnob, compKnob;
+    OruKnob outputKnob, bodyKnob, woodKnob, focusKnob, shineKnob, compKnob;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> inputKnobAttachment, outputKnobAttachment,
         bodyKnobAttachment, woodKnobAttachment, focusKnobAttachment, shineKnobAttachment, compKnobAttachment;
 
@@ -110,6 +143,11 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
     OruLedMeter inputMeter, outputMeter;
     OruGrMeter grMeter;
+    PanelPressTarget logoTarget, rearTarget;
+    KeyboardUse keyboardUse;
+    juce::Component::SafePointer<juce::Component> ringTarget;
+    /** Where the ring was last drawn. */
+    juce::Rectangle<int> ringArea;
 
     float warmGlowSmoothed = 0.0f, warmGlow = 0.0f;
     float hotGlowSmoothed = 0.0f, hotGlow = 0.0f;

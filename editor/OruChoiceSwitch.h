@@ -15,6 +15,25 @@ public:
     /** The physical position shown, 0 .. number of positions - 1. */
     int getPosition() const noexcept { return position; }
 
+    int getNumPositions() const noexcept { return lastPosition + 1; }
+
+    /** The physical position that shows a choice index. */
+    int positionOfChoice (int choiceIndex) const { return choiceOf (choiceIndex); }
+
+    const juce::RangedAudioParameter& getParameter() const noexcept { return parameter; }
+
+    /** Names the switch for a screen reader: the host's name and the panel's word. */
+    void describe (const juce::String& panelWord);
+
+    /** Moves to a physical position, limited to the switch's ends, as one change gesture. */
+    void selectAsGesture (int physicalPosition);
+
+    /** Right or Down to the next position, Left or Up to the one before, Home and End to the
+        ends; other keys, and keys with Ctrl, Alt or Command, are left to the host. */
+    bool keyPressed (const juce::KeyPress&) override;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     void mouseDown (const juce::MouseEvent&) final;
     void mouseDrag (const juce::MouseEvent&) final;
     void mouseUp (const juce::MouseEvent&) final;
@@ -44,6 +63,7 @@ private:
     void parameterChanged (float value);
     void select (int physicalPosition);
 
+    juce::RangedAudioParameter& parameter;
     juce::ParameterAttachment attachment;
     const int lastPosition;
     int position;

@@ -2,6 +2,7 @@
 
 #include "LampFall.h"
 #include "OruLed.h"
+#include "ReadingHandler.h"
 
 namespace
 {
@@ -39,4 +40,15 @@ void OruGrMeter::paint (juce::Graphics& g)
     for (int i = 0; i < numLeds; ++i)
         OruLed::draw (g, { ledX, firstLedY + ledSpacing * static_cast<float> (i) }, ledDiameter, onColour, offColour,
                       ledLevels[static_cast<size_t> (i)]);
+}
+
+juce::String OruGrMeter::readingText() const
+{
+    const auto reductionDb = std::isfinite (gainReductionDb) ? juce::roundToInt (std::min (gainReductionDb, 0.0f)) : 0;
+    return juce::String (reductionDb) + " dB";
+}
+
+std::unique_ptr<juce::AccessibilityHandler> OruGrMeter::createAccessibilityHandler()
+{
+    return createReadingHandler (*this, juce::AccessibilityRole::progressBar, [this] { return readingText(); });
 }

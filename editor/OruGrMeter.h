@@ -26,6 +26,11 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** What a screen reader reads for the display. */
+    juce::String readingText() const;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     float gainReductionDb = 0.0f;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "LampFall.h"
 #include "OruLed.h"
+#include "ReadingHandler.h"
 
 namespace
 {
@@ -9,6 +10,9 @@ namespace
 constexpr float scaleOffsetDb = 18.0f;
 constexpr std::array<float, 5> levelThresholds { -20.0f, -10.0f, -6.0f, -3.0f, 0.0f };
 constexpr int clipLed = 5;
+
+// The processor's reading for silence.
+constexpr float silenceDb = -100.0f;
 
 constexpr float ledDiameter = 32.0f;
 constexpr float firstLedX = 40.0f;
@@ -49,4 +53,17 @@ void OruLedMeter::paint (juce::Graphics& g)
         OruLed::draw (g, { firstLedX + ledSpacing * static_cast<float> (i), ledY }, ledDiameter, colours.first,
                       colours.second, ledLevels[static_cast<size_t> (i)]);
     }
+}
+
+juce::String OruLedMeter::readingText() const
+{
+    const auto level = std::isfinite (levelDb) && levelDb > silenceDb
+                           ? juce::String (juce::roundToInt (levelDb)) + " dB"
+                           : juce::String ("no signal");
+    return clip ? level + ", clip" : level;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> OruLedMeter::createAccessibilityHandler()
+{
+    return createReadingHandler (*this, juce::AccessibilityRole::progressBar, [this] { return readingText(); });
 }

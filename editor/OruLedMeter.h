@@ -24,6 +24,11 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** What a screen reader reads for the display. */
+    juce::String readingText() const;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     float levelDb = -100.0f;
     bool clip = false;
 

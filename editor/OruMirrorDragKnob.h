@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "OruKnob.h"
 
 /** A panel knob that can also move two parameters in opposite directions with one drag: a
     right-button drag, or a left-button drag with the command key, raises the primary parameter
     and lowers the mirrored one by the same normalised amount (and the other way round).
     Each such drag is one change gesture on each parameter.
 */
-class OruMirrorDragKnob final : public juce::Slider
+class OruMirrorDragKnob final : public OruKnob
 {
 public:
     OruMirrorDragKnob() = default;

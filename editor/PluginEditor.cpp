@@ -3,6 +3,7 @@
 #include "../processor/PluginProcessor.h"
 #include "../update/HolmvaneVersionChecker.h"
 #include "OruCanvas.h"
+#include "TabIntoPanel.h"
 
 namespace
 {
@@ -45,6 +46,7 @@ AmbrelAcousticAudioProcessorEditor::AmbrelAcousticAudioProcessorEditor (AmbrelAc
 
     buildMainInterface();
 
+    setTitle ("ORU Ambrel Acoustic");
     setResizable (true, true);
 
     if (auto* aspectConstrainer = getConstrainer())
@@ -71,8 +73,11 @@ void AmbrelAcousticAudioProcessorEditor::buildMainInterface()
 
     // The update check reads through the editor at each call, so a checker attached later is seen.
     canvas = std::make_unique<OruCanvas> (
-        audioProcessor, [this] { return updateAvailable(); }, [this] { return downloadUrl(); });
+        audioProcessor, [this] { return updateAvailable(); }, [this] { return downloadUrl(); },
+        [this] { return availableVersion(); });
     addAndMakeVisible (*canvas);
+    tabIntoPanel = std::make_unique<TabIntoPanel> (*canvas);
+    parentHierarchyChanged();
 
     versionChecker = std::make_unique<HolmvaneVersionChecker> (
         productCode, currentVersion,
@@ -95,6 +100,17 @@ bool AmbrelAcousticAudioProcessorEditor::updateAvailable() const
 juce::String AmbrelAcousticAudioProcessorEditor::downloadUrl() const
 {
     return versionChecker != nullptr ? versionChecker->getDownloadUrl() : juce::String();
+}
+
+juce::String AmbrelAcousticAudioProcessorEditor::availableVersion() const
+{
+    return versionChecker != nullptr ? versionChecker->getAvailableVersion() : juce::String();
+}
+
+void AmbrelAcousticAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (tabIntoPanel != nullptr)
+        tabIntoPanel->listenAt (getTopLevelComponent());
 }
 
 void AmbrelAcousticAudioProcessorEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }

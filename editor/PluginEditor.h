@@ -7,6 +7,7 @@
 class AmbrelAcousticAudioProcessor;
 class HolmvaneVersionChecker;
 class OruCanvas;
+class TabIntoPanel;
 
 /** The plug-in window: a thin shell that scales the fixed 1200 x 900 panel uniformly to the
     window, keeps the window at 4:3 within its limits and remembers its width with the project. */
@@ -32,6 +33,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    void parentHierarchyChanged() override;
+
     /** Builds the panel and starts the update check; does nothing once the panel exists. */
     void buildMainInterface();
 
@@ -40,12 +43,14 @@ public:
 private:
     bool updateAvailable() const;
     juce::String downloadUrl() const;
+    juce::String availableVersion() const;
 
     AmbrelAcousticAudioProcessor& audioProcessor;
     const UpdateService updateService;
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<HolmvaneVersionChecker> versionChecker;
     std::unique_ptr<OruCanvas> canvas;
+    std::unique_ptr<TabIntoPanel> tabIntoPanel;
     bool sizeRestored = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbrelAcousticAudioProcessorEditor)

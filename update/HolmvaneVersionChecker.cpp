@@ -154,6 +154,12 @@ juce::String HolmvaneVersionChecker::getDownloadUrl() const
     return downloadUrl;
 }
 
+juce::String HolmvaneVersionChecker::getAvailableVersion() const
+{
+    const juce::ScopedLock lock (resultLock);
+    return availableVersion;
+}
+
 void HolmvaneVersionChecker::startCheck()
 {
     const auto cache = readCache();

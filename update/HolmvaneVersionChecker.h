@@ -58,6 +58,9 @@ public:
     bool isUpdateAvailable() const;
     juce::String getDownloadUrl() const;
 
+    /** The newer version's number as the service gave it; empty until an update is known. */
+    juce::String getAvailableVersion() const;
+
     /** The maker's service; its host is chosen when the plug-in is built. */
     static juce::URL getServiceEndpoint();
 

@@ -26,8 +26,10 @@ int visibleFrontControls (OruCanvas& canvas)
 {
     auto count = 0;
 
+    // The keyboard's stand-ins for the logo and the rear side draw nothing; they are counted apart.
     for (auto* child : canvas.getChildren())
-        if (dynamic_cast<PaintProbe*> (child) == nullptr && child->isVisible())
+        if (dynamic_cast<PaintProbe*> (child) == nullptr && dynamic_cast<PanelPressTarget*> (child) == nullptr
+            && child->isVisible())
             ++count;
 
     return count;

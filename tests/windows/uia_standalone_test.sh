@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The Windows Standalone under Wine as a screen reader's client reaches it through UI Automation:
+# our probe (uia_probe.exe) finds its window, reads the element JUCE gives for it and walks the
+# tree below, reading each element's name and value. It checks as far as Wine answers and prints
+# what it got everywhere else. Measured with Wine 8.0 on Debian 12 under Xvfb: the COM client is
+# not registered (0x80040154), the Standalone's window thread answers no message at all within
+# 10 s (not even WM_NULL; the same with the Standalone built from the tree before the keyboard and
+# screen-reader work, and with Wine's audio drivers disabled), and UiaNodeFromHandle on that
+# window gives 0x80040201 (UIA_E_ELEMENTNOTAVAILABLE); so only the window is checked then.
+# Usage: uia_standalone_test.sh WINDOWS_STANDALONE UIA_PROBE
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine.sh"
+
+standalone=$1 probe=$2
+title='ORU Ambrel Acoustic'
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# The Standalone without Wine's audio drivers: it then finds no device and does not wait on one.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
+
+# One display for both programs, so that the probe finds the Standalone's window; the Standalone
+# ends with the prefix's server once the probe is done.
+timeout --kill-after=10 180 xvfb-run -a sh -c '
+    wine "$1" >/dev/null 2>&1 &
+    wine "$2" "$3" 10 >"$4" 2>/dev/null
+    wineserver -k
+    exit 0' run "$standalone" "$probe" "$title" "$out/probe.txt" || true
+tr -d '\r' <"$out/probe.txt" >"$out/read.txt"
+sed 's/^/  /' "$out/read.txt"
+
+has_line() { grep -qxF "$1" "$out/read.txt"; }
+
+check "the Standalone's window is found" has_line 'window: found'
+check "the probe asked the COM client and the flat client API, and was not held" \
+    grep -q '^node from window: hresult ' "$out/read.txt"
+
+if has_line 'node from window: hresult 0x00000000'; then
+    check "JUCE's provider names the window" has_line "window name: $title"
+    check "the window element is JUCE's" has_line 'window framework: JUCE'
+else
+    echo "note: Wine's UI Automation gave no element for the window:"
+    grep -E '^(window thread|root object request|com client|node from window)' "$out/read.txt" | sed 's/^/  /'
+fi
+
+if grep -q '^element: ' "$out/read.txt"; then
+    # Wine answered below the window: every control by its title, with a value in its own words.
+    for name in 'In Gain (input)' 'Out Gain (output)' 'Cuerpo (body)' 'Madera (wood)' 'Foco (focus)' \
+        'Brillo (shine)' 'Compresor (comp)' 'Input Source (MIC, DI1, DI2)' 'HPF (high-pass)' 'LPF (low-pass)' \
+        'Comp Routing (pre or post)' 'Bypass (footswitch)' 'Input level' 'Output level' 'Gain reduction'; do
+        check "an element named $name" has_line "element: $name"
+    done
+    check "a knob reads its default in dB" grep -qxF '  value: 0.0 dB' "$out/read.txt"
+    check "the selector reads its choice" grep -qxF '  value: MIC' "$out/read.txt"
+else
+    echo "note: nothing below the window came back from Wine's UI Automation:"
+    grep -E '^(com client|navigate)' "$out/read.txt" | sed 's/^/  /' || true
+fi
+
+exit $((failures > 0))
