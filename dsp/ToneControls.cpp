@@ -4,6 +4,7 @@
 #include "FloatLanes.h"
 #include "LinearRamp.h"
 #include "StagePipeline.h"
+#include "ToneDesign.h"
 
 namespace
 {
@@ -46,15 +47,14 @@ private:
     LinearRamp ramp;
 };
 
-// The companion cuts that keep a boost from piling up next to its band.
-float maderaTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.5f : 0.0f; }
-float focoTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.0f : 0.0f; }
-float brilloTrimDb (float db) noexcept { return db > 0.0f ? db / 15.0f * -3.0f : 0.0f; }
+float maderaTrimDb (float db) noexcept { return ToneDesign::maderaTrimSlope.trimFor (db); }
+float focoTrimDb (float db) noexcept { return ToneDesign::focoTrimSlope.trimFor (db); }
+float brilloTrimDb (float db) noexcept { return ToneDesign::brilloTrimSlope.trimFor (db); }
 
-void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, float frequencyHz, float q)
+void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, const ToneDesign::Band& design)
 {
     for (auto& band : bands)
-        band.prepare (spec, { frequencyHz, q, SvfEqBand::Type::Bell });
+        band.prepare (spec, { design.frequencyHz, design.q, SvfEqBand::Type::Bell });
 }
 
 void resetPair (SvfEqBand (&bands)[2]) noexcept
@@ -66,16 +66,21 @@ void resetPair (SvfEqBand (&bands)[2]) noexcept
 
 void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    preparePair (cuerpoBands, spec, 120.0f, 0.92f);
-    madera.prepare (spec, { 400.0f, 0.92f, 400.0f, 1.5f, 0.03, 0.3, 0.0113 });
-    preparePair (maderaLowTrimBands, spec, 150.0f, 0.92f);
-    preparePair (maderaHighTrimBands, spec, 990.0f, 0.92f);
+    preparePair (cuerpoBands, spec, ToneDesign::cuerpoBell);
 
-    preparePair (focoBands, spec, 4000.0f, 1.41f);
-    preparePair (focoTrimBands, spec, 8800.0f, 0.44f);
-    brilloShelf.prepare (spec);
+    const auto& bell = ToneDesign::maderaBell;
+    const auto& sidechain = ToneDesign::maderaSidechain;
+    madera.prepare (spec,
+                    { bell.frequencyHz, bell.q, sidechain.frequencyHz, sidechain.q, ToneDesign::maderaAttackSeconds,
+                      ToneDesign::maderaReleaseSeconds, ToneDesign::maderaRmsSeconds });
+    preparePair (maderaLowTrimBands, spec, ToneDesign::maderaLowTrim);
+    preparePair (maderaHighTrimBands, spec, ToneDesign::maderaHighTrim);
+
+    preparePair (focoBands, spec, ToneDesign::focoBell);
+    preparePair (focoTrimBands, spec, ToneDesign::focoTrim);
+    brilloShelf.prepare (spec, { ToneDesign::brilloShelf.frequencyHz, ToneDesign::brilloShelf.q });
     brilloShelf.snapTo (previous.brilloDb);
-    preparePair (brilloTrimBands, spec, 6600.0f, 0.92f);
+    preparePair (brilloTrimBands, spec, ToneDesign::brilloTrim);
 }
 
 void ToneControls::reset() noexcept

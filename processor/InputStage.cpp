@@ -1,19 +1,12 @@
 #include "InputStage.h"
 
 #include "../dsp/FloatLanes.h"
-#include "LineVoicings.h"
 #include "SelectorFilters.h"
-
-InputStage::InputStage()
-{
-    LineVoicings::writeLine1 (line1Chain);
-    LineVoicings::writeLine2 (line2Chain);
-}
 
 void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    line1Chain.prepare (spec);
-    line2Chain.prepare (spec);
+    line1Chain.prepare (spec, LineVoicings::line1);
+    line2Chain.prepare (spec, LineVoicings::line2);
 
     for (int i = 0; i < 3; ++i)
     {

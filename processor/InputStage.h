@@ -16,8 +16,6 @@ public:
         int inputChoice = 0, hpfChoice = 0, lpfChoice = 0;
     };
 
-    InputStage();
-
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears every filter's state; the selectors' positions stay. */
