@@ -1,5 +1,6 @@
 #include "ToneControls.h"
 
+#include "BlockChannels.h"
 #include "EqBandStage.h"
 #include "FloatLanes.h"
 #include "LinearRamp.h"
@@ -214,8 +215,9 @@ void ToneControls::snapTo (const Settings& settings) noexcept
 }
 
 // Flattened, so that every stage is inlined into the loop and the states stay in registers.
-[[gnu::flatten]] void ToneControls::process (float* const* channels, int numChannels, int numSamples,
+[[gnu::flatten]] void ToneControls::process (const juce::dsp::AudioBlock<float>& block,
                                              const Settings& settings) noexcept
 {
-    processFrames (channels, numChannels, numSamples, settings);
+    const BlockChannels channels (block);
+    processFrames (channels.pointers, channels.numChannels, channels.numSamples, settings);
 }

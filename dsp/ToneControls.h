@@ -22,11 +22,14 @@ public:
     /** Clears every filter's state; the settings the next sub-block glides from stay. */
     void reset() noexcept;
 
+    /** The controls allocate nothing: their release is a reset. */
+    void release() noexcept { reset(); }
+
     /** Makes the next sub-block start from these settings without a glide. */
     void snapTo (const Settings& settings) noexcept;
 
     /** The first one or two channels in place, gliding from the previous settings to these. */
-    void process (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
     void processFrames (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;

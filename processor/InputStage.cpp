@@ -1,5 +1,6 @@
 #include "InputStage.h"
 
+#include "../dsp/BlockChannels.h"
 #include "../dsp/FloatLanes.h"
 #include "SelectorFilters.h"
 
@@ -34,6 +35,12 @@ void InputStage::reset() noexcept
         filter.reset();
 }
 
+void InputStage::release() noexcept
+{
+    scratch = juce::AudioBuffer<float>();
+    reset();
+}
+
 void InputStage::snapTo (const Settings& settings) noexcept
 {
     const std::pair<SelectorFade*, int> selectors[] { { &inputSelector, settings.inputChoice },
@@ -52,9 +59,14 @@ LineInputEqChain* InputStage::lineChainFor (int inputChoice) noexcept
     return inputChoice == 1 ? &line1Chain : (inputChoice == 2 ? &line2Chain : nullptr);
 }
 
-void InputStage::process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                          const Settings& settings) noexcept
+void InputStage::process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept
 {
+    // The selectors' crossfades work on buffers: a view of the block's channels, which allocates nothing.
+    BlockChannels channels (block);
+    const auto numChannels = channels.numChannels;
+    const auto numSamples = channels.numSamples;
+    juce::AudioBuffer<float> buffer (channels.pointers, numChannels, numSamples);
+
     auto* const lineChain = lineChainFor (settings.inputChoice);
     const auto filtersSteady =
         hpfSelector.isSteadyAt (settings.hpfChoice) && lpfSelector.isSteadyAt (settings.lpfChoice);

@@ -21,10 +21,15 @@ public:
     /** Clears every filter's state; the selectors' positions stay. */
     void reset() noexcept;
 
+    /** Frees the crossfade's scratch buffer; selector switches cut instead of fading until
+        prepared again. */
+    void release() noexcept;
+
     /** Sets the selectors to these choices without a crossfade. */
     void snapTo (const Settings& settings) noexcept;
 
-    void process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, const Settings& settings) noexcept;
+    /** The first one or two channels in place. */
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
     LineInputEqChain* lineChainFor (int inputChoice) noexcept;

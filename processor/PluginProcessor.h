@@ -99,9 +99,40 @@ private:
     void forEachPreparedChunk (juce::AudioBuffer<float>& buffer, ProcessChunk&& process) noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
-    void runChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                   const ChainParameters::Settings& settings) noexcept;
+    void runChain (const juce::dsp::AudioBlock<float>& block, const ChainParameters::Settings& settings) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+
+    /** Calls visit (stage) for every stage of the chain: each is prepared, reset, released and
+        snapped alike, and runChain runs them in order. */
+    template <typename Visit>
+    void forEachStage (Visit&& visit)
+    {
+        visit (inputStage);
+        visit (saturation);
+        visit (compressor);
+        visit (toneControls);
+    }
+
+    // Each stage's part of the sub-block's settings.
+    static const InputStage::Settings& settingsOf (const InputStage&,
+                                                   const ChainParameters::Settings& settings) noexcept
+    {
+        return settings.input;
+    }
+    static SaturationStage::Settings settingsOf (const SaturationStage&, const ChainParameters::Settings&) noexcept
+    {
+        return {};
+    }
+    static SingleKnobCompressor::Settings settingsOf (const SingleKnobCompressor&,
+                                                      const ChainParameters::Settings& settings) noexcept
+    {
+        return { settings.compressorAmount };
+    }
+    static const ToneControls::Settings& settingsOf (const ToneControls&,
+                                                     const ChainParameters::Settings& settings) noexcept
+    {
+        return settings.tone;
+    }
 
     ChainParameters parameters;
     LevelControl inputLevel, outputLevel;
