@@ -1,6 +1,6 @@
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
-#include "SelectorFilters.h"
+#include "../dsp/SelectorFilters.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/ToneControls.h"
 #include "ChainParameters.h"
-#include "InputStage.h"
+#include "../dsp/InputStage.h"
 #include "MeterValues.h"
 #include "Meters.h"
 #include "RealtimeAnnotations.h"

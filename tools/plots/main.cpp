@@ -1,6 +1,6 @@
 #include "../../dsp/FixedSlopeFilter.h"
 #include "../../dsp/LineInputEqChain.h"
-#include "../../processor/SelectorFilters.h"
+#include "../../dsp/SelectorFilters.h"
 #include "ResponsePlot.h"
 
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 #include "InputStage.h"
 
-#include "../dsp/BlockChannels.h"
-#include "../dsp/FloatLanes.h"
+#include "BlockChannels.h"
+#include "FloatLanes.h"
 #include "SelectorFilters.h"
 
 void InputStage::prepare (const juce::dsp::ProcessSpec& spec)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/FixedSlopeFilter.h"
+#include "FixedSlopeFilter.h"
 
 #include <juce_core/juce_core.h>
 

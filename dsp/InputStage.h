@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../dsp/FixedSlopeFilter.h"
-#include "../dsp/LineInputEqChain.h"
-#include "../dsp/SelectorFade.h"
+#include "FixedSlopeFilter.h"
+#include "LineInputEqChain.h"
+#include "SelectorFade.h"
 
 #include <juce_dsp/juce_dsp.h>
 
