@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../dsp/BypassMixer.h"
+#include "../dsp/InputStage.h"
 #include "../dsp/LevelControl.h"
 #include "../dsp/SaturationStage.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/ToneControls.h"
 #include "ChainParameters.h"
-#include "../dsp/InputStage.h"
 #include "MeterValues.h"
 #include "Meters.h"
 #include "RealtimeAnnotations.h"
@@ -113,15 +113,16 @@ private:
         visit (toneControls);
     }
 
-    // Each stage's part of the sub-block's settings.
+    // Each stage's part of the sub-block's settings; a stage without controls takes its empty Settings.
+    template <typename Stage>
+    static typename Stage::Settings settingsOf (const Stage&, const ChainParameters::Settings&) noexcept
+    {
+        return {};
+    }
     static const InputStage::Settings& settingsOf (const InputStage&,
                                                    const ChainParameters::Settings& settings) noexcept
     {
         return settings.input;
-    }
-    static SaturationStage::Settings settingsOf (const SaturationStage&, const ChainParameters::Settings&) noexcept
-    {
-        return {};
     }
     static SingleKnobCompressor::Settings settingsOf (const SingleKnobCompressor&,
                                                       const ChainParameters::Settings& settings) noexcept
