@@ -58,6 +58,23 @@ SubBlock<Control> startSubBlock (Control& control, float nowDb, int numSamples, 
     return { control, previousDb, nowDb, ! idle, numSamples, numChannels };
 }
 
+/** What every control's running copy holds besides its filters: whether the control runs, the
+    control to write back to, and the channels in use. Never copied: the stages refer to it. */
+template <typename Control>
+struct RunningCopy
+{
+    explicit RunningCopy (const SubBlock<Control>& subBlock) noexcept :
+        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels)
+    {
+    }
+
+    RunningCopy (const RunningCopy&) = delete;
+
+    const bool on;
+    Control& owner;
+    const int numChannels;
+};
+
 void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, const ToneDesign::Band& design)
 {
     for (auto& band : bands)
@@ -82,16 +99,13 @@ void ToneControls::Cuerpo::prepare (const juce::dsp::ProcessSpec& spec)
 }
 void ToneControls::Cuerpo::reset() noexcept { resetPair (bell); }
 
-class ToneControls::Cuerpo::Running
+class ToneControls::Cuerpo::Running : public RunningCopy<Cuerpo>
 {
 public:
     explicit Running (const SubBlock<Cuerpo>& subBlock) noexcept :
-        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels), bell (owner.bell),
-        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples)
+        RunningCopy (subBlock), bell (owner.bell), gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples)
     {
     }
-
-    Running (const Running&) = delete;
 
     ~Running()
     {
@@ -101,11 +115,7 @@ public:
 
     auto stages() noexcept { return std::tuple { EqBandStage<const DecibelRamp&> { bell, on, gain } }; }
 
-    const bool on;
-
 private:
-    Cuerpo& owner;
-    const int numChannels;
     SvfEqBand::Pair bell;
     const DecibelRamp gain;
 };
@@ -123,9 +133,8 @@ void ToneControls::Madera::prepare (const juce::dsp::ProcessSpec& spec)
 
 void ToneControls::Madera::reset() noexcept
 {
+    clear();
     bell.reset();
-    resetPair (lowTrim);
-    resetPair (highTrim);
 }
 
 // The dynamic band's side-chain level and threshold stay.
@@ -136,17 +145,14 @@ void ToneControls::Madera::clear() noexcept
     resetPair (highTrim);
 }
 
-class ToneControls::Madera::Running
+class ToneControls::Madera::Running : public RunningCopy<Madera>
 {
 public:
     explicit Running (const SubBlock<Madera>& subBlock) noexcept :
-        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels), bell (owner.bell),
-        lowTrim (owner.lowTrim), highTrim (owner.highTrim),
+        RunningCopy (subBlock), bell (owner.bell), lowTrim (owner.lowTrim), highTrim (owner.highTrim),
         boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples), depth { on, boost }
     {
     }
-
-    Running (const Running&) = delete;
 
     ~Running()
     {
@@ -179,11 +185,7 @@ public:
         return std::tuple_cat (bell.stages (depth, numChannels), std::tuple { trimLow, trimHigh });
     }
 
-    const bool on;
-
 private:
-    Madera& owner;
-    const int numChannels;
     DynamicBell::Running bell;
     SvfEqBand::Pair lowTrim, highTrim;
     const DecibelRamp boost;
@@ -202,18 +204,16 @@ void ToneControls::Foco::reset() noexcept
     resetPair (trim);
 }
 
-class ToneControls::Foco::Running
+class ToneControls::Foco::Running : public RunningCopy<Foco>
 {
 public:
     explicit Running (const SubBlock<Foco>& subBlock) noexcept :
-        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels), bell (owner.bell),
-        trim (owner.trim), gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples),
+        RunningCopy (subBlock), bell (owner.bell), trim (owner.trim),
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples),
         trimGain (ToneDesign::focoTrimSlope.trimFor (subBlock.previousDb),
                   ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
     {
     }
-
-    Running (const Running&) = delete;
 
     ~Running()
     {
@@ -230,11 +230,7 @@ public:
                             EqBandStage<const DecibelRamp&> { trim, on, trimGain } };
     }
 
-    const bool on;
-
 private:
-    Foco& owner;
-    const int numChannels;
     SvfEqBand::Pair bell, trim;
     const DecibelRamp gain, trimGain;
 };
@@ -258,18 +254,16 @@ void ToneControls::Brillo::snapTo (float levelDb) noexcept
     shelf.snapTo (levelDb);
 }
 
-class ToneControls::Brillo::Running
+class ToneControls::Brillo::Running : public RunningCopy<Brillo>
 {
 public:
     explicit Running (const SubBlock<Brillo>& subBlock) noexcept :
-        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels), shelf (owner.shelf),
-        trim (owner.trim), trimGain (ToneDesign::brilloTrimSlope.trimFor (subBlock.previousDb),
-                                     ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
+        RunningCopy (subBlock), shelf (owner.shelf), trim (owner.trim),
+        trimGain (ToneDesign::brilloTrimSlope.trimFor (subBlock.previousDb),
+                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
     {
         shelf.glideTo (owner.shelf.design (subBlock.nowDb), subBlock.numSamples);
     }
-
-    Running (const Running&) = delete;
 
     // The shelf's design for this value is where the next sub-block starts, whether or not it ran.
     ~Running()
@@ -286,11 +280,7 @@ public:
         return std::tuple { shelfStage, EqBandStage<const DecibelRamp&> { trim, on, trimGain } };
     }
 
-    const bool on;
-
 private:
-    Brillo& owner;
-    const int numChannels;
     BrilloShelf::Pair shelf;
     SvfEqBand::Pair trim;
     const DecibelRamp trimGain;
