@@ -1,6 +1,6 @@
+#include "../dsp/SelectorFilters.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
-#include "../dsp/SelectorFilters.h"
 
 namespace
 {
