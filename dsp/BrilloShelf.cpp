@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-void BrilloShelf::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+void BrilloShelf::prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings) noexcept
 {
     sampleRate = spec.sampleRate;
-    frequency = std::min (0.45f * static_cast<float> (sampleRate), cornerHz);
+    frequency = std::min (0.45f * static_cast<float> (sampleRate), settings.cornerHz);
+    q = settings.q;
     reset();
 }
 
@@ -24,7 +25,7 @@ Biquad BrilloShelf::design (float gainDb) const noexcept
     const auto a = std::sqrt (std::max (1.0e-15f, linearGain));
     const auto omega = juce::MathConstants<float>::twoPi * std::max (2.0f, frequency) / static_cast<float> (sampleRate);
     const auto cosOmega = std::cos (omega);
-    const auto beta = std::sqrt (a) * std::sin (omega) / shelfQ;
+    const auto beta = std::sqrt (a) * std::sin (omega) / q;
 
     const auto b0 = a * ((a + 1.0f) + (a - 1.0f) * cosOmega + beta);
     const auto b1 = -2.0f * a * ((a - 1.0f) + (a + 1.0f) * cosOmega);

@@ -10,12 +10,15 @@
 class BrilloShelf
 {
 public:
-    static constexpr float cornerHz = 9000.0f;
-    static constexpr float shelfQ = 0.5f;
+    struct Settings
+    {
+        float cornerHz;
+        float q;
+    };
 
     /** Sets the corner for the rate and clears the states; snapTo then sets the gain the first
         sub-block starts from, so that it does not glide from a flat shelf. */
-    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void prepare (const juce::dsp::ProcessSpec& spec, const Settings& settings) noexcept;
 
     /** Clears the states of both channels; the coefficients stay. */
     void reset() noexcept;
@@ -74,7 +77,8 @@ private:
     }
 
     double sampleRate = 44100.0;
-    float frequency = cornerHz;
+    float frequency = 1000.0f;
+    float q = 0.7071f;
     TwoStates states[2];
     Biquad coefficients;
     // Only a Pair's copy glides.

@@ -6,27 +6,28 @@
 #include <algorithm>
 #include <cmath>
 
-void LineInputEqChain::prepare (const juce::dsp::ProcessSpec& spec)
+void LineInputEqChain::prepare (const juce::dsp::ProcessSpec& spec, const LineVoicing& newVoicing)
 {
-    hpf.prepare (spec, { FixedSlopeFilter::Kind::HighPass, hpfHz, hpfOrder });
-    lpf.prepare (spec, { FixedSlopeFilter::Kind::LowPass, lpfHz, lpfOrder });
+    voicing = newVoicing;
+    hpf.prepare (spec, { FixedSlopeFilter::Kind::HighPass, voicing.highPass.cutoffHz, voicing.highPass.order });
+    lpf.prepare (spec, { FixedSlopeFilter::Kind::LowPass, voicing.lowPass.cutoffHz, voicing.lowPass.order });
 
-    for (int ch = 0; ch < maxChannels; ++ch)
+    for (int index = 0; index < numStaticBands; ++index)
     {
-        if (band0Enabled)
-            bands[0][ch].prepare (spec, { band0Hz, band0Q, SvfEqBand::Type::LowShelf });
+        const auto& band = staticBand (index);
+        const auto type = index == 0 ? SvfEqBand::Type::LowShelf : SvfEqBand::Type::Bell;
 
-        bands[1][ch].prepare (spec, { band1Hz, band1Q, SvfEqBand::Type::Bell });
-        bands[2][ch].prepare (spec, { band2Hz, band2Q, SvfEqBand::Type::Bell });
-
-        if (band3Enabled)
-            bands[3][ch].prepare (spec, { band3Hz, band3Q, SvfEqBand::Type::Bell });
+        if (band.enabled)
+            for (auto& channelBand : bands[index])
+                channelBand.prepare (spec, { band.frequencyHz, band.q, type });
     }
 
-    presence.prepare (
-        spec, { band4Hz, band4Q, band4Hz, band4Q, dynamicAttackSeconds, dynamicReleaseSeconds, dynamicRmsSeconds });
+    // The side chain listens through a band-pass at the bell's own frequency and width.
+    const auto& bell = voicing.presence;
+    presence.prepare (spec, { bell.frequencyHz, bell.q, bell.frequencyHz, bell.q, bell.attackSeconds,
+                              bell.releaseSeconds, bell.rmsSeconds });
 
-    outputGain = DecibelGain::ofLevel (outputGainDb);
+    outputGain = DecibelGain::ofLevel (voicing.outputTrimDb);
 }
 
 void LineInputEqChain::reset() noexcept
@@ -58,19 +59,20 @@ template <bool takesFilters>
     auto lowPass = lpf;
     SvfEqBand::Pair band0 (bands[0]), band1 (bands[1]), band2 (bands[2]), band3 (bands[3]);
     DynamicBell::Running presenceBand (presence);
-    const FixedDepth presenceDepth { band4BaseGainDb, band4MaxCutDb };
+    const FixedDepth presenceDepth { voicing.presence.baseGainDb, voicing.presence.maxCutDb };
     auto nextFilter1 = takesFilters ? *thenFirst : FixedSlopeFilter {};
     auto nextFilter2 = takesFilters ? *thenSecond : FixedSlopeFilter {};
 
     const auto filter = [] (FixedSlopeFilter& f) { return [&f] (FloatLanes x, int) { return f.processFrame (x); }; };
 
-    auto voicing = std::tuple_cat (std::tuple { filter (highPass), filter (lowPass),
-                                                EqBandStage<FixedGain> { band0, band0Enabled, { band0GainDb } },
-                                                EqBandStage<FixedGain> { band1, true, { band1GainDb } },
-                                                EqBandStage<FixedGain> { band2, true, { band2GainDb } },
-                                                EqBandStage<FixedGain> { band3, band3Enabled, { band3GainDb } } },
-                                   presenceBand.stages (presenceDepth, numChannels),
-                                   std::tuple { [gain = outputGain] (FloatLanes x, int) { return x * gain; } });
+    auto stages = std::tuple_cat (
+        std::tuple { filter (highPass), filter (lowPass),
+                     EqBandStage<FixedGain> { band0, staticBand (0).enabled, { staticBand (0).gainDb } },
+                     EqBandStage<FixedGain> { band1, staticBand (1).enabled, { staticBand (1).gainDb } },
+                     EqBandStage<FixedGain> { band2, staticBand (2).enabled, { staticBand (2).gainDb } },
+                     EqBandStage<FixedGain> { band3, staticBand (3).enabled, { staticBand (3).gainDb } } },
+        presenceBand.stages (presenceDepth, numChannels),
+        std::tuple { [gain = outputGain] (FloatLanes x, int) { return x * gain; } });
 
     const auto load = [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); };
     const auto store = [channels, numChannels] (FloatLanes out, int frame)
@@ -78,9 +80,9 @@ template <bool takesFilters>
 
     if constexpr (takesFilters)
         StagePipeline::run (numSamples, load, store,
-                            std::tuple_cat (voicing, std::tuple { filter (nextFilter1), filter (nextFilter2) }));
+                            std::tuple_cat (stages, std::tuple { filter (nextFilter1), filter (nextFilter2) }));
     else
-        StagePipeline::run (numSamples, load, store, voicing);
+        StagePipeline::run (numSamples, load, store, stages);
 
     hpf = highPass;
     lpf = lowPass;

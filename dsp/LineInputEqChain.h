@@ -2,26 +2,21 @@
 
 #include "DynamicBell.h"
 #include "FixedSlopeFilter.h"
+#include "LineVoicings.h"
 #include "SvfEqBand.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-/** The fixed voicing of a line (pickup) input: high-pass and low-pass filters, up to four
-    static EQ bands, a presence band that cuts when it gets loud relative to its own
-    long-term level, and an output trim. The owner writes the settings once, before the
-    first prepare; they never change afterwards.
-*/
+/** The fixed voicing of a line (pickup) input (a LineVoicing): high-pass and low-pass filters,
+    a low shelf and up to three bells, a presence band that cuts when it gets loud relative to
+    its own long-term level, and an output trim. */
 class LineInputEqChain
 {
 public:
-    static constexpr size_t numStaticBands = 4;
     static constexpr int maxChannels = 2;
-    static constexpr double dynamicAttackSeconds = 0.01;
-    static constexpr double dynamicReleaseSeconds = 0.2;
-    static constexpr double dynamicRmsSeconds = 0.045;
 
-    /** Sets up every filter from the settings and clears all running state. */
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    /** Sets up every filter from the voicing and clears all running state. */
+    void prepare (const juce::dsp::ProcessSpec& spec, const LineVoicing& newVoicing);
 
     /** Clears the running state without recomputing anything. */
     void reset() noexcept;
@@ -37,36 +32,22 @@ public:
                            int numSamples) noexcept;
 
 private:
+    static constexpr int numStaticBands = 4;
+
     template <bool takesFilters>
     void processFrames (float* const* channels, int numChannels, int numSamples, FixedSlopeFilter* thenFirst,
                         FixedSlopeFilter* thenSecond) noexcept;
 
+    /** The low shelf, then the bells. */
+    const LineVoicing::Band& staticBand (int index) const noexcept
+    {
+        return index == 0 ? voicing.lowShelf : voicing.bells[index - 1];
+    }
+
+    LineVoicing voicing {};
     FixedSlopeFilter hpf;
     FixedSlopeFilter lpf;
-
-public:
-    bool band0Enabled = false;
-
-private:
     SvfEqBand bands[numStaticBands][maxChannels];
     DynamicBell presence;
-
-public:
-    float band0Hz = 0.0f, band0Q = 0.0f, band0GainDb = 0.0f;
-    float band1Hz = 0.0f, band1Q = 0.0f, band1GainDb = 0.0f;
-    float band2Hz = 0.0f, band2Q = 0.0f, band2GainDb = 0.0f;
-    bool band3Enabled = false;
-
-    float band3Hz = 0.0f, band3Q = 0.0f, band3GainDb = 0.0f;
-    float band4Hz = 3121.0f, band4Q = 1.0f, band4BaseGainDb = -1.0f, band4MaxCutDb = 6.0f;
-    float outputGainDb = 0.0f;
-
-private:
     float outputGain = 1.0f;
-
-public:
-    float hpfHz = 80.0f;
-    int hpfOrder = 3;
-    float lpfHz = 10000.0f;
-    int lpfOrder = 2;
 };

@@ -1,5 +1,6 @@
 #include "SaturationStage.h"
 
+#include "BlockChannels.h"
 #include "Saturator.h"
 
 void SaturationStage::prepare (const juce::dsp::ProcessSpec& spec)
@@ -18,15 +19,26 @@ void SaturationStage::reset() noexcept
         blocker.reset();
 }
 
-void SaturationStage::process (float* const* channels, int numChannels, int numSamples) noexcept
+void SaturationStage::release() noexcept
 {
-    juce::dsp::AudioBlock<float> block (channels, static_cast<size_t> (numChannels), static_cast<size_t> (numSamples));
-    auto oversampled = oversampler.processSamplesUp (block);
+    oversampler.release();
+    reset();
+}
+
+void SaturationStage::process (const juce::dsp::AudioBlock<float>& block, const Settings&) noexcept
+{
+    auto output = block;
+    auto oversampled = oversampler.processSamplesUp (output);
 
     for (size_t ch = 0; ch < oversampled.getNumChannels(); ++ch)
         Saturator::shapeBlock (oversampled.getChannelPointer (ch), oversampled.getNumSamples());
 
-    oversampler.processSamplesDown (block);
+    oversampler.processSamplesDown (output);
+
+    const BlockChannels blockChannels (block);
+    auto* const* channels = blockChannels.pointers;
+    const auto numChannels = blockChannels.numChannels;
+    const auto numSamples = blockChannels.numSamples;
 
     // On local copies, whose states stay in registers: the stores into the buffer could alias the
     // members and put a round trip through memory into every frame's recursion.

@@ -11,8 +11,16 @@
 class SaturationStage
 {
 public:
+    /** Nothing to set: IN_GAIN, ahead of it, is what drives it. */
+    struct Settings
+    {
+    };
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
+
+    /** Frees the oversampler's buffers; the stage passes audio untouched until prepared again. */
+    void release() noexcept;
 
     float getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
@@ -20,7 +28,7 @@ public:
     static float designLatencyInSamples() { return PolyphaseOversampler::latencyInSamples (oversamplingStages); }
 
     /** The first one or two channels in place. */
-    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
     static constexpr int oversamplingStages = 2;

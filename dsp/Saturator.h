@@ -14,15 +14,24 @@ inline float clampedTanh (float x) noexcept
     return juce::dsp::FastMathApproximations::tanh (limited);
 }
 
-/** Negative half-waves get 1.3 times the gain of positive ones, plus a second-order term:
-    even harmonics, and an offset that the DC blocker removes. Written so that a NaN stays
-    NaN: the safety check downstream must see it. */
+/** The gain of negative half-waves against positive ones: the asymmetry. */
+inline constexpr float negativeGain = 1.3f;
+
+/** The weight of the second-order term: even harmonics, and an offset that the DC blocker removes. */
+inline constexpr float secondOrderAmount = 0.15f;
+
+/** Where x + secondOrderAmount * x * x turns back (-1 / (2 * secondOrderAmount)): deeper inputs
+    are held there, so that the curve never folds over. */
+inline constexpr float negativeLimit = -3.3333f;
+
+/** Negative half-waves get negativeGain times the gain of positive ones, plus a second-order
+    term. Written so that a NaN stays NaN: the safety check downstream must see it. */
 inline float shape (float x) noexcept
 {
     // Choosing the factor rather than the product keeps the loop branch-free, so it vectorises.
-    const auto x1 = x * (x > 0.0f ? 1.0f : 1.3f);
-    const auto x2 = x1 < -3.3333f ? -3.3333f : x1;
-    return clampedTanh (x2 + 0.15f * x2 * x2);
+    const auto x1 = x * (x > 0.0f ? 1.0f : negativeGain);
+    const auto x2 = x1 < negativeLimit ? negativeLimit : x1;
+    return clampedTanh (x2 + secondOrderAmount * x2 * x2);
 }
 
 /** Shapes a block in place, every sample exactly as shape() gives it, on the widest vectors this

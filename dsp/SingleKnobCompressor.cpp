@@ -56,26 +56,34 @@ void SingleKnobCompressor::reset() noexcept
     releaseCountdown = 0;
 }
 
+void SingleKnobCompressor::release() noexcept
+{
+    oversampler.release();
+    frameGains = std::vector<float>();
+    preparedChannels = preparedBlockSize = 0;
+    reset();
+}
+
 float SingleKnobCompressor::getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
-float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept
+void SingleKnobCompressor::process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept
 {
     if (preparedChannels == 0)
-        return 0.0f;
+        return;
 
+    const auto amount = settings.amount;
     const auto makeup = DecibelGain::ofMakeup (makeupDbPerUnit * amount) * fixedOutputGain;
     const auto drive = maxDrive * (amount * amount);
 
     // Only the channels that are both in the buffer and in the oversampler are processed: an
     // oversampler channel without input would feed stale samples to the linked detector.
-    const auto numChannels = std::min (buffer.getNumChannels(), preparedChannels);
-    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = std::min (static_cast<int> (block.getNumChannels()), preparedChannels);
+    const auto numSamples = static_cast<int> (block.getNumSamples());
     auto minGain = 1.0f;
 
     if (numChannels > 0)
     {
-        const juce::dsp::AudioBlock<float> whole (buffer.getArrayOfWritePointers(), static_cast<size_t> (numChannels),
-                                                  static_cast<size_t> (numSamples));
+        const auto whole = block.getSubsetChannelBlock (0, static_cast<size_t> (numChannels));
 
         // A block longer than the prepared size is taken in prepared-size pieces, which gives the
         // same output, rather than overrunning the oversampler's buffers.
@@ -87,9 +95,7 @@ float SingleKnobCompressor::processBlock (juce::AudioBuffer<float>& buffer, floa
         }
     }
 
-    const auto reductionDb = 20.0f * LevelMaths::log10 (std::max (minGain, 1.0e-6f));
-    gainReductionDb.store (reductionDb, std::memory_order_relaxed);
-    return reductionDb;
+    gainReductionDb = 20.0f * LevelMaths::log10 (std::max (minGain, 1.0e-6f));
 }
 
 float SingleKnobCompressor::processPiece (juce::dsp::AudioBlock<float>& piece, float makeup, float drive) noexcept

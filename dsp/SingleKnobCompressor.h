@@ -5,7 +5,6 @@
 
 #include "PolyphaseOversampler.h"
 
-#include <atomic>
 #include <vector>
 
 /** One-knob compressor working at twice the sample rate: stereo-linked peak detector,
@@ -15,12 +14,21 @@
 class SingleKnobCompressor
 {
 public:
+    struct Settings
+    {
+        /** COMPRESOR, 0 to 1: compression and make-up gain together. */
+        float amount = 0.0f;
+    };
+
     /** One or two channels (any other count is two). Allocates; call while audio is stopped. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    /** Clears the oversampler's state and the gain; the release coefficient and the
-        published reduction keep their values. */
+    /** Clears the oversampler's state and the gain; the release coefficient and the last
+        block's reduction keep their values. */
     void reset() noexcept;
+
+    /** Frees the buffers; the compressor passes audio untouched until prepared again. */
+    void release() noexcept;
 
     /** The oversampler's delay in samples at the base rate (fractional); 0 before preparation. */
     float getLatencyInSamples() const noexcept;
@@ -28,11 +36,11 @@ public:
     /** The latency before preparation: the oversampling's, the same at every rate. Allocates. */
     static float designLatencyInSamples() { return PolyphaseOversampler::latencyInSamples (oversamplingStages); }
 
-    /** Processes the buffer in place and returns the block's deepest gain reduction in dB. */
-    float processBlock (juce::AudioBuffer<float>& buffer, float amount) noexcept;
+    /** Processes the first one or two channels of the block in place. */
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
-    /** Deepest gain reduction of the last block, in dB (0 or negative), polled by the editor. */
-    std::atomic<float> gainReductionDb { 0.0f };
+    /** The deepest gain reduction of the last block, in dB (0 or negative). */
+    float getGainReductionDb() const noexcept { return gainReductionDb; }
 
 private:
     static constexpr int oversamplingStages = 1;
@@ -48,5 +56,6 @@ private:
     int releaseCountdown = 0;
     int preparedChannels = 0;
     int preparedBlockSize = 0;
+    float gainReductionDb = 0.0f;
     std::vector<float> frameGains; // the gain of each oversampled frame of the current piece
 };

@@ -1,36 +1,17 @@
 #include "ToneControls.h"
 
+#include "BlockChannels.h"
 #include "EqBandStage.h"
 #include "FloatLanes.h"
 #include "LinearRamp.h"
 #include "StagePipeline.h"
+#include "ToneDesign.h"
+
+#include <cmath>
 
 namespace
 {
 constexpr float idleThresholdDb = 0.001f;
-
-/** Whether a tone control's filters run in this sub-block: not while both its previous and its
-    new value are at 0 dB. The sub-block that comes to rest clears the filters' states, once, so
-    that the control starts from silence when it is raised again. */
-template <typename ClearFilters>
-bool toneControlRuns (bool& active, float previousDb, float newDb, ClearFilters&& clearFilters) noexcept
-{
-    const auto idle = std::abs (previousDb) < idleThresholdDb && std::abs (newDb) < idleThresholdDb;
-
-    if (! idle)
-    {
-        active = true;
-        return true;
-    }
-
-    if (active)
-    {
-        clearFilters();
-        active = false;
-    }
-
-    return false;
-}
 
 /** A per-sample ramp from the value reached at the end of the previous sub-block to the new
     one: sample i is one step further than i steps, so the last sample of the sub-block lands
@@ -46,15 +27,58 @@ private:
     LinearRamp ramp;
 };
 
-// The companion cuts that keep a boost from piling up next to its band.
-float maderaTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.5f : 0.0f; }
-float focoTrimDb (float db) noexcept { return db > 0.0f ? db / 12.0f * -3.0f : 0.0f; }
-float brilloTrimDb (float db) noexcept { return db > 0.0f ? db / 15.0f * -3.0f : 0.0f; }
+/** One control's part of a sub-block: the level it glides from and to, and whether its filters
+    run. */
+template <typename Control>
+struct SubBlock
+{
+    Control& control;
+    float previousDb, nowDb;
+    bool on;
+    int numSamples, numChannels;
+};
 
-void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, float frequencyHz, float q)
+/** Whether a tone control's filters run in this sub-block: not while both its previous and its
+    new value are at 0 dB. The sub-block that comes to rest clears the filters' states, once, so
+    that the control starts from silence when it is raised again. */
+template <typename Control>
+SubBlock<Control> startSubBlock (Control& control, float nowDb, int numSamples, int numChannels) noexcept
+{
+    const auto previousDb = control.previousDb;
+    const auto idle = std::abs (previousDb) < idleThresholdDb && std::abs (nowDb) < idleThresholdDb;
+
+    if (! idle)
+        control.active = true;
+    else if (control.active)
+    {
+        control.clear();
+        control.active = false;
+    }
+
+    return { control, previousDb, nowDb, ! idle, numSamples, numChannels };
+}
+
+/** What every control's running copy holds besides its filters: whether the control runs, the
+    control to write back to, and the channels in use. Never copied: the stages refer to it. */
+template <typename Control>
+struct RunningCopy
+{
+    explicit RunningCopy (const SubBlock<Control>& subBlock) noexcept :
+        on (subBlock.on), owner (subBlock.control), numChannels (subBlock.numChannels)
+    {
+    }
+
+    RunningCopy (const RunningCopy&) = delete;
+
+    const bool on;
+    Control& owner;
+    const int numChannels;
+};
+
+void preparePair (SvfEqBand (&bands)[2], const juce::dsp::ProcessSpec& spec, const ToneDesign::Band& design)
 {
     for (auto& band : bands)
-        band.prepare (spec, { frequencyHz, q, SvfEqBand::Type::Bell });
+        band.prepare (spec, { design.frequencyHz, design.q, SvfEqBand::Type::Bell });
 }
 
 void resetPair (SvfEqBand (&bands)[2]) noexcept
@@ -64,153 +88,255 @@ void resetPair (SvfEqBand (&bands)[2]) noexcept
 }
 } // namespace
 
-void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    preparePair (cuerpoBands, spec, 120.0f, 0.92f);
-    madera.prepare (spec, { 400.0f, 0.92f, 400.0f, 1.5f, 0.03, 0.3, 0.0113 });
-    preparePair (maderaLowTrimBands, spec, 150.0f, 0.92f);
-    preparePair (maderaHighTrimBands, spec, 990.0f, 0.92f);
+//==============================================================================
+// Each Running copy holds its control's filters for one sub-block, both channels in the lanes of
+// one register, whose states the loop keeps in registers; it writes them back as it goes, where
+// they ran. It is never moved: its stages refer to it.
 
-    preparePair (focoBands, spec, 4000.0f, 1.41f);
-    preparePair (focoTrimBands, spec, 8800.0f, 0.44f);
-    brilloShelf.prepare (spec);
-    brilloShelf.snapTo (previous.brilloDb);
-    preparePair (brilloTrimBands, spec, 6600.0f, 0.92f);
+void ToneControls::Cuerpo::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    preparePair (bell, spec, ToneDesign::cuerpoBell);
+}
+void ToneControls::Cuerpo::reset() noexcept { resetPair (bell); }
+
+class ToneControls::Cuerpo::Running : public RunningCopy<Cuerpo>
+{
+public:
+    explicit Running (const SubBlock<Cuerpo>& subBlock) noexcept :
+        RunningCopy (subBlock), bell (owner.bell), gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples)
+    {
+    }
+
+    ~Running()
+    {
+        if (on)
+            bell.store (owner.bell, numChannels);
+    }
+
+    auto stages() noexcept { return std::tuple { EqBandStage<const DecibelRamp&> { bell, on, gain } }; }
+
+private:
+    SvfEqBand::Pair bell;
+    const DecibelRamp gain;
+};
+
+void ToneControls::Madera::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    const auto& bellBand = ToneDesign::maderaBell;
+    const auto& sidechain = ToneDesign::maderaSidechain;
+    bell.prepare (spec,
+                  { bellBand.frequencyHz, bellBand.q, sidechain.frequencyHz, sidechain.q,
+                    ToneDesign::maderaAttackSeconds, ToneDesign::maderaReleaseSeconds, ToneDesign::maderaRmsSeconds });
+    preparePair (lowTrim, spec, ToneDesign::maderaLowTrim);
+    preparePair (highTrim, spec, ToneDesign::maderaHighTrim);
 }
 
-void ToneControls::reset() noexcept
+void ToneControls::Madera::reset() noexcept
 {
-    for (auto* bands :
-         { &cuerpoBands, &maderaLowTrimBands, &maderaHighTrimBands, &focoBands, &focoTrimBands, &brilloTrimBands })
-        resetPair (*bands);
-
-    madera.reset();
-    brilloShelf.reset();
-
-    cuerpoActive = focoActive = brilloActive = maderaActive = true;
+    clear();
+    bell.reset();
 }
 
-void ToneControls::snapTo (const Settings& settings) noexcept
+// The dynamic band's side-chain level and threshold stay.
+void ToneControls::Madera::clear() noexcept
 {
-    previous = settings;
-    prevFocoTrimDb = focoTrimDb (settings.focoDb);
-    prevBrilloTrimDb = brilloTrimDb (settings.brilloDb);
-    brilloShelf.snapTo (settings.brilloDb);
+    bell.clearFilters();
+    resetPair (lowTrim);
+    resetPair (highTrim);
 }
 
-[[gnu::always_inline]] inline void ToneControls::processFrames (float* const* channels, int numChannels, int numSamples,
-                                                                const Settings& settings) noexcept
+class ToneControls::Madera::Running : public RunningCopy<Madera>
 {
-    const auto cuerpoDbNow = settings.cuerpoDb;
-    const auto maderaDbNow = settings.maderaDb;
-    const auto focoDbNow = settings.focoDb;
-    const auto brilloDbNow = settings.brilloDb;
-    const auto focoTrimNow = focoTrimDb (focoDbNow);
-    const auto brilloTrimNow = brilloTrimDb (brilloDbNow);
-
-    const auto clearMadera = [this]
+public:
+    explicit Running (const SubBlock<Madera>& subBlock) noexcept :
+        RunningCopy (subBlock), bell (owner.bell), lowTrim (owner.lowTrim), highTrim (owner.highTrim),
+        boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples), depth { on, boost }
     {
-        madera.clearFilters();
-        resetPair (maderaLowTrimBands);
-        resetPair (maderaHighTrimBands);
-    };
-    const auto clearFoco = [this]
+    }
+
+    ~Running()
     {
-        resetPair (focoBands);
-        resetPair (focoTrimBands);
-    };
-    const auto clearBrillo = [this]
+        if (on)
+        {
+            bell.store (owner.bell, numChannels);
+            lowTrim.store (owner.lowTrim, numChannels);
+            highTrim.store (owner.highTrim, numChannels);
+        }
+    }
+
+    /** The bell and its dynamic band, then the two trims, both of a frame at the same gain,
+        worked out once. */
+    auto stages() noexcept
     {
-        brilloShelf.reset();
-        resetPair (brilloTrimBands);
-    };
-
-    const auto cuerpoOn =
-        toneControlRuns (cuerpoActive, previous.cuerpoDb, cuerpoDbNow, [this] { resetPair (cuerpoBands); });
-    const auto maderaOn = toneControlRuns (maderaActive, previous.maderaDb, maderaDbNow, clearMadera);
-    const auto focoOn = toneControlRuns (focoActive, previous.focoDb, focoDbNow, clearFoco);
-    const auto brilloOn = toneControlRuns (brilloActive, previous.brilloDb, brilloDbNow, clearBrillo);
-
-    BrilloShelf::Pair shelf (brilloShelf);
-    shelf.glideTo (brilloShelf.design (brilloDbNow), numSamples);
-
-    if (cuerpoOn || maderaOn || focoOn || brilloOn)
-    {
-        const DecibelRamp cuerpoGain (previous.cuerpoDb, cuerpoDbNow, numSamples);
-        const DecibelRamp boost (previous.maderaDb, maderaDbNow, numSamples);
-        const DecibelRamp focoGain (previous.focoDb, focoDbNow, numSamples);
-        const DecibelRamp focoTrim (prevFocoTrimDb, focoTrimNow, numSamples);
-        const DecibelRamp brilloTrim (prevBrilloTrimDb, brilloTrimNow, numSamples);
-
-        // Local copies of the filters, both channels in the lanes of one register, whose states
-        // the loop keeps in registers.
-        SvfEqBand::Pair cuerpo (cuerpoBands);
-        DynamicBell::Running bell (madera);
-        SvfEqBand::Pair lowTrim (maderaLowTrimBands), highTrim (maderaHighTrimBands);
-        SvfEqBand::Pair focoBand (focoBands), focoTrimBand (focoTrimBands), brilloTrimBand (brilloTrimBands);
-        const BoostDepth<DecibelRamp> maderaDepth { maderaOn, boost };
-
-        // MADERA's trims, both of a frame at the same gain, worked out once.
         struct Trimmed
         {
             FloatLanes audio;
             float trimDb;
         };
-        const auto maderaLowTrim = [&] (FloatLanes x, int frame)
+
+        const auto trimLow = [this] (FloatLanes x, int frame)
         {
-            const auto trimDb = maderaTrimDb (boost.at (frame));
-            return Trimmed { maderaOn ? lowTrim.process (x, trimDb) : x, trimDb };
+            const auto trimDb = ToneDesign::maderaTrimSlope.trimFor (boost.at (frame));
+            return Trimmed { on ? lowTrim.process (x, trimDb) : x, trimDb };
         };
-        const auto maderaHighTrim = [&] (Trimmed in, int)
-        { return maderaOn ? highTrim.process (in.audio, in.trimDb) : in.audio; };
-        const auto brillo = [&] (FloatLanes x, int) { return brilloOn ? shelf.process (x) : x; };
+        const auto trimHigh = [this] (Trimmed in, int)
+        { return on ? highTrim.process (in.audio, in.trimDb) : in.audio; };
 
-        // The four controls in series, as one pipeline of stages; a control at rest passes its
-        // input on.
-        StagePipeline::run (
-            numSamples, [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); },
-            [channels, numChannels] (FloatLanes out, int frame) { storeFrame (out, channels, numChannels, frame); },
-            std::tuple_cat (std::tuple { EqBandStage<const DecibelRamp&> { cuerpo, cuerpoOn, cuerpoGain } },
-                            bell.stages (maderaDepth, numChannels),
-                            std::tuple { maderaLowTrim, maderaHighTrim,
-                                         EqBandStage<const DecibelRamp&> { focoBand, focoOn, focoGain },
-                                         EqBandStage<const DecibelRamp&> { focoTrimBand, focoOn, focoTrim }, brillo,
-                                         EqBandStage<const DecibelRamp&> { brilloTrimBand, brilloOn, brilloTrim } }));
+        return std::tuple_cat (bell.stages (depth, numChannels), std::tuple { trimLow, trimHigh });
+    }
 
-        if (cuerpoOn)
-            cuerpo.store (cuerpoBands, numChannels);
+private:
+    DynamicBell::Running bell;
+    SvfEqBand::Pair lowTrim, highTrim;
+    const DecibelRamp boost;
+    const BoostDepth<DecibelRamp> depth;
+};
 
-        if (maderaOn)
+void ToneControls::Foco::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    preparePair (bell, spec, ToneDesign::focoBell);
+    preparePair (trim, spec, ToneDesign::focoTrim);
+}
+
+void ToneControls::Foco::reset() noexcept
+{
+    resetPair (bell);
+    resetPair (trim);
+}
+
+class ToneControls::Foco::Running : public RunningCopy<Foco>
+{
+public:
+    explicit Running (const SubBlock<Foco>& subBlock) noexcept :
+        RunningCopy (subBlock), bell (owner.bell), trim (owner.trim),
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples),
+        trimGain (ToneDesign::focoTrimSlope.trimFor (subBlock.previousDb),
+                  ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
+    {
+    }
+
+    ~Running()
+    {
+        if (on)
         {
-            bell.store (madera, numChannels);
-            lowTrim.store (maderaLowTrimBands, numChannels);
-            highTrim.store (maderaHighTrimBands, numChannels);
-        }
-
-        if (focoOn || brilloOn)
-        {
-            focoBand.store (focoBands, numChannels);
-            focoTrimBand.store (focoTrimBands, numChannels);
-            brilloTrimBand.store (brilloTrimBands, numChannels);
+            bell.store (owner.bell, numChannels);
+            trim.store (owner.trim, numChannels);
         }
     }
 
-    // An idle CUERPO keeps the value it came to rest at as its starting point.
-    if (cuerpoOn)
-        previous.cuerpoDb = cuerpoDbNow;
+    auto stages() noexcept
+    {
+        return std::tuple { EqBandStage<const DecibelRamp&> { bell, on, gain },
+                            EqBandStage<const DecibelRamp&> { trim, on, trimGain } };
+    }
+
+private:
+    SvfEqBand::Pair bell, trim;
+    const DecibelRamp gain, trimGain;
+};
+
+void ToneControls::Brillo::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    shelf.prepare (spec, { ToneDesign::brilloShelf.frequencyHz, ToneDesign::brilloShelf.q });
+    shelf.snapTo (previousDb);
+    preparePair (trim, spec, ToneDesign::brilloTrim);
+}
+
+void ToneControls::Brillo::reset() noexcept
+{
+    shelf.reset();
+    resetPair (trim);
+}
+
+void ToneControls::Brillo::snapTo (float levelDb) noexcept
+{
+    Control::snapTo (levelDb);
+    shelf.snapTo (levelDb);
+}
+
+class ToneControls::Brillo::Running : public RunningCopy<Brillo>
+{
+public:
+    explicit Running (const SubBlock<Brillo>& subBlock) noexcept :
+        RunningCopy (subBlock), shelf (owner.shelf), trim (owner.trim),
+        trimGain (ToneDesign::brilloTrimSlope.trimFor (subBlock.previousDb),
+                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
+    {
+        shelf.glideTo (owner.shelf.design (subBlock.nowDb), subBlock.numSamples);
+    }
 
     // The shelf's design for this value is where the next sub-block starts, whether or not it ran.
-    shelf.store (brilloShelf, numChannels);
-    previous.maderaDb = maderaDbNow;
-    previous.focoDb = focoDbNow;
-    prevFocoTrimDb = focoTrimNow;
-    prevBrilloTrimDb = brilloTrimNow;
-    previous.brilloDb = brilloDbNow;
+    ~Running()
+    {
+        shelf.store (owner.shelf, numChannels);
+
+        if (on)
+            trim.store (owner.trim, numChannels);
+    }
+
+    auto stages() noexcept
+    {
+        const auto shelfStage = [this] (FloatLanes x, int) { return on ? shelf.process (x) : x; };
+        return std::tuple { shelfStage, EqBandStage<const DecibelRamp&> { trim, on, trimGain } };
+    }
+
+private:
+    BrilloShelf::Pair shelf;
+    SvfEqBand::Pair trim;
+    const DecibelRamp trimGain;
+};
+
+//==============================================================================
+void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    std::apply ([&spec] (auto&... control) { (control.prepare (spec), ...); }, controls());
+}
+
+void ToneControls::reset() noexcept
+{
+    std::apply (
+        [] (auto&... control)
+        {
+            (control.reset(), ...);
+            ((control.active = true), ...);
+        },
+        controls());
+}
+
+void ToneControls::snapTo (const Settings& settings) noexcept
+{
+    std::apply ([&settings] (auto&... control) { (control.snapTo (settings.*control.level), ...); }, controls());
+}
+
+template <typename... Controls>
+[[gnu::always_inline]] inline void ToneControls::processFrames (float* const* channels, int numChannels, int numSamples,
+                                                                const Settings& settings, Controls&... control) noexcept
+{
+    std::tuple<typename Controls::Running...> running (
+        startSubBlock (control, settings.*control.level, numSamples, numChannels)...);
+
+    // The controls in series, as one pipeline of stages; a control at rest passes its input on.
+    if ((std::get<typename Controls::Running> (running).on || ...))
+        StagePipeline::run (
+            numSamples, [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); },
+            [channels, numChannels] (FloatLanes out, int frame) { storeFrame (out, channels, numChannels, frame); },
+            std::tuple_cat (std::get<typename Controls::Running> (running).stages()...));
+
+    // An idle control that keeps its level glides from where it came to rest.
+    const auto advance = [&settings] (auto& oneControl, const auto& ran)
+    {
+        if (ran.on || ! oneControl.keepsLevelWhileIdle)
+            oneControl.previousDb = settings.*oneControl.level;
+    };
+    (advance (control, std::get<typename Controls::Running> (running)), ...);
 }
 
 // Flattened, so that every stage is inlined into the loop and the states stay in registers.
-[[gnu::flatten]] void ToneControls::process (float* const* channels, int numChannels, int numSamples,
+[[gnu::flatten]] void ToneControls::process (const juce::dsp::AudioBlock<float>& block,
                                              const Settings& settings) noexcept
 {
-    processFrames (channels, numChannels, numSamples, settings);
+    const BlockChannels channels (block);
+    std::apply ([&] (auto&... control)
+                { processFrames (channels.pointers, channels.numChannels, channels.numSamples, settings, control...); },
+                controls());
 }

@@ -6,9 +6,12 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <tuple>
+
 /** CUERPO, MADERA, FOCO and BRILLO in series: four tone controls, each a band with the companion
     cuts that keep its boost from piling up next to it, MADERA's bell held back by a dynamic band
-    while it boosts. Gains glide sample by sample from one sub-block's settings to the next. */
+    while it boosts. Gains glide sample by sample from one sub-block's settings to the next. The
+    bands' numbers are in ToneDesign. */
 class ToneControls
 {
 public:
@@ -22,23 +25,90 @@ public:
     /** Clears every filter's state; the settings the next sub-block glides from stay. */
     void reset() noexcept;
 
+    /** The controls allocate nothing: their release is a reset. */
+    void release() noexcept { reset(); }
+
     /** Makes the next sub-block start from these settings without a glide. */
     void snapTo (const Settings& settings) noexcept;
 
     /** The first one or two channels in place, gliding from the previous settings to these. */
-    void process (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
-    void processFrames (float* const* channels, int numChannels, int numSamples, const Settings& settings) noexcept;
+    /** What each control keeps from one sub-block to the next: whether its filters ran, and the
+        level its gains glide from. */
+    struct Control
+    {
+        bool active = true;
+        float previousDb = 0.0f;
 
-    Settings previous;
-    float prevFocoTrimDb = 0.0f, prevBrilloTrimDb = 0.0f;
-    bool cuerpoActive = true, focoActive = true, brilloActive = true, maderaActive = true;
+        /** Whether the level stands still while the control is idle, rather than follow the
+            settings, so that the next glide starts from where it came to rest. */
+        static constexpr bool keepsLevelWhileIdle = false;
 
-    SvfEqBand cuerpoBands[2];
-    DynamicBell madera;
-    SvfEqBand maderaLowTrimBands[2], maderaHighTrimBands[2];
-    SvfEqBand focoBands[2], focoTrimBands[2];
-    BrilloShelf brilloShelf;
-    SvfEqBand brilloTrimBands[2];
+        void snapTo (float levelDb) noexcept { previousDb = levelDb; }
+    };
+
+    // Each control: its level in the settings, its filters, and a Running copy of them for one
+    // sub-block (in ToneControls.cpp) whose stages join the pipeline and which writes itself back.
+    // clear() is what a control coming to rest clears.
+    struct Cuerpo : Control
+    {
+        static constexpr auto level = &Settings::cuerpoDb;
+        static constexpr bool keepsLevelWhileIdle = true;
+        SvfEqBand bell[2];
+
+        void prepare (const juce::dsp::ProcessSpec& spec);
+        void reset() noexcept;
+        void clear() noexcept { reset(); }
+        class Running;
+    };
+
+    struct Madera : Control
+    {
+        static constexpr auto level = &Settings::maderaDb;
+        DynamicBell bell;
+        SvfEqBand lowTrim[2], highTrim[2];
+
+        void prepare (const juce::dsp::ProcessSpec& spec);
+        void reset() noexcept;
+        void clear() noexcept;
+        class Running;
+    };
+
+    struct Foco : Control
+    {
+        static constexpr auto level = &Settings::focoDb;
+        SvfEqBand bell[2], trim[2];
+
+        void prepare (const juce::dsp::ProcessSpec& spec);
+        void reset() noexcept;
+        void clear() noexcept { reset(); }
+        class Running;
+    };
+
+    struct Brillo : Control
+    {
+        static constexpr auto level = &Settings::brilloDb;
+        BrilloShelf shelf;
+        SvfEqBand trim[2];
+
+        void prepare (const juce::dsp::ProcessSpec& spec);
+        void reset() noexcept;
+        void clear() noexcept { reset(); }
+        void snapTo (float levelDb) noexcept;
+        class Running;
+    };
+
+    /** The controls in the order the signal passes them: the list to extend with a new control. */
+    auto controls() noexcept { return std::tie (cuerpo, madera, foco, brillo); }
+
+    template <typename... Controls>
+    void processFrames (float* const* channels, int numChannels, int numSamples, const Settings& settings,
+                        Controls&... controls) noexcept;
+
+    Cuerpo cuerpo;
+    Madera madera;
+    Foco foco;
+    Brillo brillo;
 };

@@ -126,7 +126,7 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     inputLevel.process (buffer, numChannels, numSamples, settings.inGainDb);
     meters.keepInput (buffer, numChannels, numSamples);
 
-    runChain (buffer, numChannels, numSamples, settings);
+    runChain (juce::dsp::AudioBlock<float> (buffer), settings);
 
     outputLevel.process (buffer, numChannels, numSamples, settings.outGainDb);
 
@@ -137,23 +137,23 @@ void AmbrelAcousticAudioProcessor::processChunk (juce::AudioBuffer<float>& buffe
     meters.measureOutput (buffer);
 }
 
-void AmbrelAcousticAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+void AmbrelAcousticAudioProcessor::runChain (const juce::dsp::AudioBlock<float>& block,
                                              const ChainParameters::Settings& settings) noexcept
 {
-    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto run = [&] (auto& stage) { stage.process (block, settingsOf (stage, settings)); };
 
-    inputStage.process (buffer, numChannels, numSamples, settings.input);
-    saturation.process (channels, numChannels, numSamples);
+    run (inputStage);
+    run (saturation);
 
     if (settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
+        run (compressor);
 
-    toneControls.process (channels, numChannels, numSamples, settings.tone);
+    run (toneControls);
 
     if (! settings.compressorFirst)
-        compressor.processBlock (buffer, settings.compressorAmount);
+        run (compressor);
 
-    meters.publishGainReduction (compressor.gainReductionDb.load (std::memory_order_relaxed));
+    meters.publishGainReduction (compressor.getGainReductionDb());
 }
 
 bool AmbrelAcousticAudioProcessor::silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../dsp/InputStage.h"
 #include "../dsp/ToneControls.h"
-#include "InputStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

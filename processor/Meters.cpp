@@ -9,6 +9,12 @@ void Meters::prepare (double sampleRate, int maxBlockSize)
     keptChannels = keptSamples = 0;
 }
 
+void Meters::release() noexcept
+{
+    keptInput = juce::AudioBuffer<float>();
+    keptChannels = keptSamples = 0;
+}
+
 void Meters::measureUnchanged (const juce::AudioBuffer<float>& buffer) noexcept
 {
     RmsClipFollower::processPair (input, buffer, output, buffer);

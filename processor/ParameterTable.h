@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../dsp/SelectorFilters.h"
 #include "ParameterIds.h"
-#include "SelectorFilters.h"
 
 #include <array>
 #include <cstddef>

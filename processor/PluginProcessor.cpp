@@ -4,6 +4,7 @@
 #include "SavedStateText.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -62,10 +63,7 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 
     parameters.prepare (fs);
     meters.prepare (fs, maxBlockSize);
-    inputStage.prepare (spec);
-    saturation.prepare (spec);
-    compressor.prepare (spec);
-    toneControls.prepare (spec);
+    forEachStage ([&spec] (auto& stage) { stage.prepare (spec); });
 
     const auto latency = juce::roundToInt (saturation.getLatencyInSamples() + compressor.getLatencyInSamples());
     if (latency != getLatencySamples())
@@ -76,14 +74,18 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
     preparedChannels = numChannels;
 }
 
-void AmbrelAcousticAudioProcessor::releaseResources() { saturation.reset(); }
+// Until prepared again, no block is processed: processChunk and passDelayedDry leave the audio alone.
+void AmbrelAcousticAudioProcessor::releaseResources()
+{
+    preparedChannels = 0;
+    forEachStage ([] (auto& stage) { stage.release(); });
+    bypassMixer.release();
+    meters.release();
+}
 
 void AmbrelAcousticAudioProcessor::resetDspState() noexcept
 {
-    inputStage.reset();
-    toneControls.reset();
-    saturation.reset();
-    compressor.reset();
+    forEachStage ([] (auto& stage) { stage.reset(); });
 }
 
 void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
@@ -92,8 +94,17 @@ void AmbrelAcousticAudioProcessor::snapParametersToCurrent() noexcept
     const auto now = parameters.current();
     inputLevel.snapTo (now.inGainDb);
     outputLevel.snapTo (now.outGainDb);
-    inputStage.snapTo (now.input);
-    toneControls.snapTo (now.tone);
+
+    // The stages whose settings glide or crossfade start from these without doing so.
+    forEachStage (
+        [&now] (auto& stage)
+        {
+            const auto snaps = [] (auto& unit, const auto& settings) -> decltype (unit.snapTo (settings)) {};
+            const auto& settings = settingsOf (stage, now);
+
+            if constexpr (std::is_invocable_v<decltype (snaps), decltype (stage), decltype (settings)>)
+                stage.snapTo (settings);
+        });
 }
 
 void AmbrelAcousticAudioProcessor::reset()

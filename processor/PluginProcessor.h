@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../dsp/BypassMixer.h"
+#include "../dsp/InputStage.h"
 #include "../dsp/LevelControl.h"
 #include "../dsp/SaturationStage.h"
 #include "../dsp/SingleKnobCompressor.h"
 #include "../dsp/ToneControls.h"
 #include "ChainParameters.h"
-#include "InputStage.h"
 #include "MeterValues.h"
 #include "Meters.h"
 #include "RealtimeAnnotations.h"
@@ -99,9 +99,41 @@ private:
     void forEachPreparedChunk (juce::AudioBuffer<float>& buffer, ProcessChunk&& process) noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer) noexcept;
     void passDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
-    void runChain (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                   const ChainParameters::Settings& settings) noexcept;
+    void runChain (const juce::dsp::AudioBlock<float>& block, const ChainParameters::Settings& settings) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
+
+    /** Calls visit (stage) for every stage of the chain: each is prepared, reset, released and
+        snapped alike, and runChain runs them in order. */
+    template <typename Visit>
+    void forEachStage (Visit&& visit)
+    {
+        visit (inputStage);
+        visit (saturation);
+        visit (compressor);
+        visit (toneControls);
+    }
+
+    // Each stage's part of the sub-block's settings; a stage without controls takes its empty Settings.
+    template <typename Stage>
+    static typename Stage::Settings settingsOf (const Stage&, const ChainParameters::Settings&) noexcept
+    {
+        return {};
+    }
+    static const InputStage::Settings& settingsOf (const InputStage&,
+                                                   const ChainParameters::Settings& settings) noexcept
+    {
+        return settings.input;
+    }
+    static SingleKnobCompressor::Settings settingsOf (const SingleKnobCompressor&,
+                                                      const ChainParameters::Settings& settings) noexcept
+    {
+        return { settings.compressorAmount };
+    }
+    static const ToneControls::Settings& settingsOf (const ToneControls&,
+                                                     const ChainParameters::Settings& settings) noexcept
+    {
+        return settings.tone;
+    }
 
     ChainParameters parameters;
     LevelControl inputLevel, outputLevel;

@@ -17,7 +17,8 @@ void singleKnobCompressor (benchmark::State& state)
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, input.data(), bench_signals::blockSize);
 
-        benchmark::DoNotOptimize (compressor.processBlock (buffer, 0.5f));
+        compressor.process (juce::dsp::AudioBlock<float> (buffer), { 0.5f });
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
     bench_signals::reportPerSample (state, 2 * bench_signals::blockSize);

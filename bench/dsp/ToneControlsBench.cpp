@@ -25,7 +25,7 @@ void runToneControls (benchmark::State& state, bool moving)
         const auto wave = std::sin (static_cast<float> (block++ % 64) / 64.0f * 6.2831853f);
         const ToneControls::Settings moved { still.cuerpoDb + 4.0f * wave, still.maderaDb - 5.0f * wave,
                                              still.focoDb + 6.0f * wave, still.brilloDb * wave + 0.5f };
-        tone.process (channels, 2, bench_signals::blockSize, moving ? moved : still);
+        tone.process (juce::dsp::AudioBlock<float> (channels, 2, bench_signals::blockSize), moving ? moved : still);
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
     }

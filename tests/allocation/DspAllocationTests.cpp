@@ -62,9 +62,9 @@ TEST (DspAllocation, SingleKnobCompressorProcessingAndReset)
         mono.clear();
 
         const AllocationCounter allocations;
-        compressor.processBlock (buffer, 1.0f);
+        compressor.process (juce::dsp::AudioBlock<float> (buffer), { 1.0f });
         compressor.reset();
-        compressor.processBlock (mono, 0.5f);
+        compressor.process (juce::dsp::AudioBlock<float> (mono), { 0.5f });
         EXPECT_EQ (allocations.count(), 0) << numChannels << " channels";
     }
 }

@@ -11,6 +11,8 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int subBlock = 64;
+// BRILLO's shelf: a 9 kHz corner with a gentle (Q 0.5) transition.
+constexpr BrilloShelf::Settings shelfSettings { 9000.0f, 0.5f };
 
 using test_support::sameBits;
 
@@ -53,7 +55,7 @@ TEST (BrilloShelfPair, TheGlideEndsExactlyOnTheNewDesign)
         for (const auto& [fromDb, toDb] : { std::pair { 0.0f, 12.0f }, { -15.0f, 15.0f }, { 7.3f, -4.1f } })
         {
             BrilloShelf glided;
-            glided.prepare (test_signals::spec (rate));
+            glided.prepare (test_signals::spec (rate), shelfSettings);
             glided.snapTo (fromDb);
             {
                 BrilloShelf::Pair pair (glided);
@@ -64,7 +66,7 @@ TEST (BrilloShelfPair, TheGlideEndsExactlyOnTheNewDesign)
             }
 
             BrilloShelf settled;
-            settled.prepare (test_signals::spec (rate));
+            settled.prepare (test_signals::spec (rate), shelfSettings);
             settled.snapTo (toDb);
 
             const auto a = runSubBlocks (glided, toDb, impulses, impulses);
@@ -89,7 +91,7 @@ TEST (BrilloShelfPair, EachChannelKeepsItsOwnSignalAndStates)
     BrilloShelf both, leftOnly, rightOnly;
     for (auto* shelf : { &both, &leftOnly, &rightOnly })
     {
-        shelf->prepare (test_signals::spec (rate));
+        shelf->prepare (test_signals::spec (rate), shelfSettings);
         shelf->snapTo (9.0f);
     }
 

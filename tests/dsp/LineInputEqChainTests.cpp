@@ -1,5 +1,4 @@
 #include "../../dsp/LineInputEqChain.h"
-#include "../../processor/LineVoicings.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +19,17 @@ constexpr double presenceHz = 3121.0;
 // Starting from a threshold of -100 dB, the cut of a signal below full scale stays under 67 dB.
 constexpr float unreachableCutDb = 80.0f;
 
-using Voicing = void (*) (LineInputEqChain&);
-
 struct NamedVoicing
 {
     const char* name;
-    Voicing apply;
+    LineVoicing voicing;
 };
+
+LineVoicing withMaxCut (LineVoicing voicing, float maxCutDb)
+{
+    voicing.presence.maxCutDb = maxCutDb;
+    return voicing;
+}
 
 void PrintTo (const NamedVoicing& v, std::ostream* os) { *os << v.name; }
 
@@ -88,16 +91,14 @@ protected:
     LineInputEqChain makeChain (float maxCutDb) const
     {
         LineInputEqChain chain;
-        GetParam().apply (chain);
-        chain.band4MaxCutDb = maxCutDb;
-        chain.prepare (test_signals::spec (fs));
+        chain.prepare (test_signals::spec (fs), withMaxCut (GetParam().voicing, maxCutDb));
         return chain;
     }
 };
 
 INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainVoicing,
-                          testing::Values (NamedVoicing { "Line1", LineVoicings::writeLine1 },
-                                           NamedVoicing { "Line2", LineVoicings::writeLine2 }),
+                          testing::Values (NamedVoicing { "Line1", LineVoicings::line1 },
+                                           NamedVoicing { "Line2", LineVoicings::line2 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // At its own frequency the presence bell has exactly its gain, so comparing with the same voicing
@@ -260,11 +261,7 @@ TEST (LineInputEqChain, StereoSidechainDividesByTwo)
     // a mono block. The chain is linear apart from that band, so the outputs differ by exactly 2.
     LineInputEqChain mono, stereo;
     for (auto* chain : { &mono, &stereo })
-    {
-        LineVoicings::writeLine1 (*chain);
-        chain->band4MaxCutDb = unreachableCutDb;
-        chain->prepare (test_signals::spec (fs));
-    }
+        chain->prepare (test_signals::spec (fs), withMaxCut (LineVoicings::line1, unreachableCutDb));
 
     const auto input = test_signals::sine (presenceHz, fs, 24000, 0.6f);
     auto halfInput = input;
@@ -281,8 +278,8 @@ TEST (LineInputEqChain, StereoSidechainDividesByTwo)
 struct DisabledBandCase
 {
     const char* name;
-    Voicing voicing;
-    void (*fillDisabledBand) (LineInputEqChain&);
+    LineVoicing voicing;
+    void (*fillDisabledBand) (LineVoicing&);
 };
 
 void PrintTo (const DisabledBandCase& c, std::ostream* os) { *os << c.name; }
@@ -292,26 +289,23 @@ class LineInputEqChainDisabledBand : public testing::TestWithParam<DisabledBandC
 };
 
 INSTANTIATE_TEST_SUITE_P (Voicings, LineInputEqChainDisabledBand,
-                          testing::Values (DisabledBandCase { "Line2Band0", LineVoicings::writeLine2,
-                                                              [] (LineInputEqChain& c) {
-                                                                  c.band0Hz = 150.0f, c.band0Q = 0.7071f,
-                                                                  c.band0GainDb = 12.0f;
+                          testing::Values (DisabledBandCase { "Line2Band0", LineVoicings::line2,
+                                                              [] (LineVoicing& v) {
+                                                                  v.lowShelf = { false, 150.0f, 0.7071f, 12.0f };
                                                               } },
-                                           DisabledBandCase { "Line1Band3", LineVoicings::writeLine1,
-                                                              [] (LineInputEqChain& c) {
-                                                                  c.band3Hz = 1000.0f, c.band3Q = 1.0f,
-                                                                  c.band3GainDb = -12.0f;
+                                           DisabledBandCase { "Line1Band3", LineVoicings::line1,
+                                                              [] (LineVoicing& v) {
+                                                                  v.bells[2] = { false, 1000.0f, 1.0f, -12.0f };
                                                               } }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_P (LineInputEqChainDisabledBand, IsNeitherSetUpNorRun)
 {
+    auto filled = GetParam().voicing;
+    GetParam().fillDisabledBand (filled);
     LineInputEqChain plain, withSettings;
-    GetParam().voicing (plain);
-    GetParam().voicing (withSettings);
-    GetParam().fillDisabledBand (withSettings);
-    plain.prepare (test_signals::spec (fs));
-    withSettings.prepare (test_signals::spec (fs));
+    plain.prepare (test_signals::spec (fs), GetParam().voicing);
+    withSettings.prepare (test_signals::spec (fs), filled);
 
     const std::vector<std::vector<float>> input { noise (9600, 11, 0.5f), noise (9600, 12, 0.5f) };
     EXPECT_EQ (process (withSettings, input), process (plain, input));
@@ -321,10 +315,10 @@ TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
 {
     for (auto trimDb : { -100.0f, -140.0f })
     {
+        auto voicing = LineVoicings::line1;
+        voicing.outputTrimDb = trimDb;
         LineInputEqChain chain;
-        LineVoicings::writeLine1 (chain);
-        chain.outputGainDb = trimDb;
-        chain.prepare (test_signals::spec (fs));
+        chain.prepare (test_signals::spec (fs), voicing);
 
         const auto output = process (chain, { noise (4800, 13, 0.9f) })[0];
         for (auto sample : output)
@@ -335,8 +329,7 @@ TEST (LineInputEqChain, OutputTrimAtOrBelowMinus100DecibelsIsSilence)
 TEST (LineInputEqChain, EmptyBlocksAreIgnored)
 {
     LineInputEqChain chain;
-    LineVoicings::writeLine1 (chain);
-    chain.prepare (test_signals::spec (fs));
+    chain.prepare (test_signals::spec (fs), LineVoicings::line1);
 
     float sample = 0.25f;
     float* channels[] { &sample };

@@ -36,9 +36,8 @@ Run process (SingleKnobCompressor& compressor, std::vector<std::vector<float>> c
         for (int ch = 0; ch < numChannels; ++ch)
             buffer.copyFrom (ch, 0, channels[static_cast<size_t> (ch)].data() + start, length);
 
-        const auto reductionDb = compressor.processBlock (buffer, amount);
-        EXPECT_EQ (reductionDb, compressor.gainReductionDb.load());
-        run.reductionsDb.push_back (reductionDb);
+        compressor.process (juce::dsp::AudioBlock<float> (buffer), { amount });
+        run.reductionsDb.push_back (compressor.getGainReductionDb());
 
         for (int ch = 0; ch < numChannels; ++ch)
             std::copy_n (buffer.getReadPointer (ch), length, channels[static_cast<size_t> (ch)].data() + start);
@@ -344,7 +343,7 @@ TEST (SingleKnobCompressor, UnpreparedLeavesAudioUntouched)
 
     const auto run = process (compressor, input, 1.0f);
     EXPECT_EQ (run.output, input);
-    EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
+    EXPECT_EQ (compressor.getGainReductionDb(), 0.0f);
 }
 
 TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
@@ -354,7 +353,7 @@ TEST (SingleKnobCompressor, EmptyBlockReportsNoReduction)
     process (compressor, std::vector<std::vector<float>> (2, test_signals::sine (1000.0, fs, 960, 1.0f)), 1.0f);
 
     juce::AudioBuffer<float> empty (2, 0);
-    EXPECT_EQ (compressor.processBlock (empty, 1.0f), 0.0f);
-    EXPECT_EQ (compressor.gainReductionDb.load(), 0.0f);
+    compressor.process (juce::dsp::AudioBlock<float> (empty), { 1.0f });
+    EXPECT_EQ (compressor.getGainReductionDb(), 0.0f);
 }
 } // namespace

@@ -241,3 +241,31 @@ TEST (Lifecycle, AudioBeforePreparationPassesThroughUnmetered)
     EXPECT_EQ (processor.getMeterValues().outputLevelDb, -100.0f);
     EXPECT_FALSE (processor.getMeterValues().outputClip);
 }
+
+// A host may release the processor between uses: released, it leaves audio alone until prepared
+// again, and prepared again it sounds as a new one does.
+TEST (Lifecycle, ReleasedLeavesAudioAloneAndPreparedAgainSoundsNew)
+{
+    const test_support::Settings settings {
+        { "INPUT_SOURCE", 1.0f }, { "COMPRESOR", 0.8f }, { "MADERA", 6.0f }, { "BRILLO", 4.0f }
+    };
+    const auto input = test_support::multichannel (test_signals::sine (220.0, 48000.0, 9600, 0.8f), 2);
+
+    auto used = makePreparedProcessor (48000.0, 256, 2, settings);
+    test_support::render (*used, input, 256);
+    used->releaseResources();
+
+    auto untouched = input;
+    juce::MidiBuffer midi;
+    used->processBlock (untouched, midi);
+    for (int i = 0; i < untouched.getNumSamples(); ++i)
+        ASSERT_EQ (untouched.getSample (0, i), input.getSample (0, i)) << i;
+
+    used->prepareToPlay (48000.0, 256);
+    const auto again = test_support::render (*used, input, 256);
+    const auto expected = test_support::render (*makePreparedProcessor (48000.0, 256, 2, settings), input, 256);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (again.getSample (ch, i), expected.getSample (ch, i)) << ch << ", " << i;
+}

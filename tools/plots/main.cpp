@@ -1,7 +1,6 @@
 #include "../../dsp/FixedSlopeFilter.h"
 #include "../../dsp/LineInputEqChain.h"
-#include "../../processor/LineVoicings.h"
-#include "../../processor/SelectorFilters.h"
+#include "../../dsp/SelectorFilters.h"
 #include "ResponsePlot.h"
 
 #include <juce_events/juce_events.h>
@@ -16,11 +15,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int fftOrder = 16;
 
-std::vector<float> voicingResponse (void (*writeVoicing) (LineInputEqChain&))
+std::vector<float> voicingResponse (const LineVoicing& voicing)
 {
     LineInputEqChain chain;
-    writeVoicing (chain);
-    chain.prepare ({ sampleRate, 1, 1 });
+    chain.prepare ({ sampleRate, 1, 1 }, voicing);
     return ResponsePlot::measure (
         [&chain] (float x)
         {
@@ -68,8 +66,8 @@ int main (int argc, char** argv)
     }
 
     ResponsePlot voicings ("Line-input voicings (INPUT_SOURCE)", -24.0f, 12.0f);
-    voicings.add ({ "LINE 1", juce::Colour (0xffe8a33d), voicingResponse (LineVoicings::writeLine1) });
-    voicings.add ({ "LINE 2", juce::Colour (0xff5fb3e6), voicingResponse (LineVoicings::writeLine2) });
+    voicings.add ({ "LINE 1", juce::Colour (0xffe8a33d), voicingResponse (LineVoicings::line1) });
+    voicings.add ({ "LINE 2", juce::Colour (0xff5fb3e6), voicingResponse (LineVoicings::line2) });
 
     ResponsePlot filters ("High-pass (HPF) and low-pass (LPF) choices", -36.0f, 6.0f);
     const juce::Colour highPassColours[] { juce::Colour (0xffd9534f), juce::Colour (0xffe8a33d),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/FixedSlopeFilter.h"
+#include "FixedSlopeFilter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,9 +23,4 @@ inline constexpr Row highPass[3] { { "125 Hz (6 dB/oct)", FixedSlopeFilter::Kind
 inline constexpr Row lowPass[3] { { "8 kHz (12 dB/oct)", FixedSlopeFilter::Kind::LowPass, 8000.0f, 2 },
                                   { "12 kHz (18 dB/oct)", FixedSlopeFilter::Kind::LowPass, 12000.0f, 3 },
                                   { "16 kHz (18 dB/oct)", FixedSlopeFilter::Kind::LowPass, 16000.0f, 3 } };
-
-inline juce::StringArray choiceTexts (const Row (&rows)[3])
-{
-    return { rows[0].choiceText, rows[1].choiceText, rows[2].choiceText };
-}
 } // namespace SelectorFilters

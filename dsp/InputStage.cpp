@@ -1,19 +1,13 @@
 #include "InputStage.h"
 
-#include "../dsp/FloatLanes.h"
-#include "LineVoicings.h"
+#include "BlockChannels.h"
+#include "FloatLanes.h"
 #include "SelectorFilters.h"
-
-InputStage::InputStage()
-{
-    LineVoicings::writeLine1 (line1Chain);
-    LineVoicings::writeLine2 (line2Chain);
-}
 
 void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    line1Chain.prepare (spec);
-    line2Chain.prepare (spec);
+    line1Chain.prepare (spec, LineVoicings::line1);
+    line2Chain.prepare (spec, LineVoicings::line2);
 
     for (int i = 0; i < 3; ++i)
     {
@@ -41,6 +35,12 @@ void InputStage::reset() noexcept
         filter.reset();
 }
 
+void InputStage::release() noexcept
+{
+    scratch = juce::AudioBuffer<float>();
+    reset();
+}
+
 void InputStage::snapTo (const Settings& settings) noexcept
 {
     const std::pair<SelectorFade*, int> selectors[] { { &inputSelector, settings.inputChoice },
@@ -59,9 +59,14 @@ LineInputEqChain* InputStage::lineChainFor (int inputChoice) noexcept
     return inputChoice == 1 ? &line1Chain : (inputChoice == 2 ? &line2Chain : nullptr);
 }
 
-void InputStage::process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
-                          const Settings& settings) noexcept
+void InputStage::process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept
 {
+    // The selectors' crossfades work on buffers: a view of the block's channels, which allocates nothing.
+    BlockChannels channels (block);
+    const auto numChannels = channels.numChannels;
+    const auto numSamples = channels.numSamples;
+    juce::AudioBuffer<float> buffer (channels.pointers, numChannels, numSamples);
+
     auto* const lineChain = lineChainFor (settings.inputChoice);
     const auto filtersSteady =
         hpfSelector.isSteadyAt (settings.hpfChoice) && lpfSelector.isSteadyAt (settings.lpfChoice);

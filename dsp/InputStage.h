@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../dsp/FixedSlopeFilter.h"
-#include "../dsp/LineInputEqChain.h"
-#include "../dsp/SelectorFade.h"
+#include "FixedSlopeFilter.h"
+#include "LineInputEqChain.h"
+#include "SelectorFade.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,17 +16,20 @@ public:
         int inputChoice = 0, hpfChoice = 0, lpfChoice = 0;
     };
 
-    InputStage();
-
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears every filter's state; the selectors' positions stay. */
     void reset() noexcept;
 
+    /** Frees the crossfade's scratch buffer; selector switches cut instead of fading until
+        prepared again. */
+    void release() noexcept;
+
     /** Sets the selectors to these choices without a crossfade. */
     void snapTo (const Settings& settings) noexcept;
 
-    void process (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, const Settings& settings) noexcept;
+    /** The first one or two channels in place. */
+    void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
     LineInputEqChain* lineChainFor (int inputChoice) noexcept;
