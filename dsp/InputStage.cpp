@@ -9,10 +9,14 @@ void InputStage::prepare (const juce::dsp::ProcessSpec& spec)
     line1Chain.prepare (spec, LineVoicings::line1);
     line2Chain.prepare (spec, LineVoicings::line2);
 
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < std::size (hpfBank); ++i)
     {
         const auto& highPass = SelectorFilters::highPass[i];
         hpfBank[i].prepare (spec, { highPass.kind, highPass.cutoffHz, highPass.order });
+    }
+
+    for (size_t i = 0; i < std::size (lpfBank); ++i)
+    {
         const auto& lowPass = SelectorFilters::lowPass[i];
         lpfBank[i].prepare (spec, { lowPass.kind, lowPass.cutoffHz, lowPass.order });
     }

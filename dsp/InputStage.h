@@ -3,8 +3,11 @@
 #include "FixedSlopeFilter.h"
 #include "LineInputEqChain.h"
 #include "SelectorFade.h"
+#include "SelectorFilters.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <iterator>
 
 /** What follows IN_GAIN: the voicing INPUT_SOURCE picks (none for MIC, or a LINE chain), then
     the filters the HPF and LPF selectors pick. Every switch crossfades from the old path. */
@@ -47,7 +50,7 @@ private:
                             int numChannels, int numSamples) noexcept;
 
     LineInputEqChain line1Chain, line2Chain;
-    FixedSlopeFilter hpfBank[3], lpfBank[3];
+    FixedSlopeFilter hpfBank[std::size (SelectorFilters::highPass)], lpfBank[std::size (SelectorFilters::lowPass)];
     SelectorFade inputSelector, hpfSelector, lpfSelector;
     juce::AudioBuffer<float> scratch;
 };

@@ -2,8 +2,6 @@
 
 #include "FixedSlopeFilter.h"
 
-#include <juce_core/juce_core.h>
-
 /** The fixed filters behind the HPF and LPF selectors, indexed by choice, with the choice texts
     that name them. */
 namespace SelectorFilters
