@@ -63,13 +63,13 @@ constexpr std::array<const char*, N> textsOf (const SelectorFilters::Row (&rows)
 
 constexpr Row toggle (const char* id, const char* name)
 {
-    return { id, name, Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, "" };
+    return { id, name, Kind::toggle, 0.0f, 1.0f, 1.0f, 0.0f, "", {} };
 }
 
 /** A level in dB, from -limit to +limit in tenths, at 0 by default. */
 constexpr Row levelDb (const char* id, const char* name, float limit)
 {
-    return { id, name, Kind::continuous, -limit, limit, 0.1f, 0.0f, "dB" };
+    return { id, name, Kind::continuous, -limit, limit, 0.1f, 0.0f, "dB", {} };
 }
 
 constexpr Row choice (const char* id, const char* name, ChoiceTexts texts, int defaultIndex)
@@ -96,7 +96,9 @@ inline constexpr Row cuerpo = levelDb (ParameterIds::cuerpo, "Cuerpo", 12.0f);
 inline constexpr Row madera = levelDb (ParameterIds::madera, "Madera", 12.0f);
 inline constexpr Row foco = levelDb (ParameterIds::foco, "Foco", 12.0f);
 inline constexpr Row brillo = levelDb (ParameterIds::brillo, "Brillo", 15.0f);
-inline constexpr Row compresor { ParameterIds::compresor, "Compresor", Kind::continuous, 0.0f, 1.0f, 0.001f, 0.0f, "" };
+inline constexpr Row compresor {
+    ParameterIds::compresor, "Compresor", Kind::continuous, 0.0f, 1.0f, 0.001f, 0.0f, "", {}
+};
 inline constexpr Row compRouting =
     choice (ParameterIds::compRouting, "Comp Routing", choiceTexts (compRoutingTexts), 1);
 

@@ -81,7 +81,9 @@ TEST (EditorShell, ResizingKeepsFourToThreeWithinTheLimits)
         EXPECT_LE (std::abs (given.getWidth() * 3 - given.getHeight() * 4), 4) << given.toString();
         EXPECT_TRUE (juce::isPositiveAndNotGreaterThan (given.getWidth() - 480, 1600 - 480)) << given.toString();
         if (exactly)
+        {
             EXPECT_EQ (given, asked);
+        }
     }
 
     open.editor->setBoundsConstrained ({ 0, 0, 3000, 3000 });
