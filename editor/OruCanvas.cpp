@@ -3,10 +3,10 @@
 #include "../processor/ParameterIds.h"
 #include "../processor/PluginProcessor.h"
 #include "DownloadAddress.h"
-#include "FrameRateKnobImage.h"
 #include "OruPanelPainter.h"
-#include "ParameterWords.h"
-#include "SynchronousSliderValue.h"
+#include "access/ParameterWords.h"
+#include "knobs/FrameRateKnobImage.h"
+#include "knobs/SynchronousSliderValue.h"
 
 #include <BinaryData.h>
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "BypassLed.h"
-#include "FocusRing.h"
-#include "FootswitchButton.h"
-#include "KeyboardUse.h"
-#include "OruCompRoutingSwitch.h"
-#include "OruGrMeter.h"
-#include "OruInputSourceSwitch.h"
-#include "OruKnob.h"
-#include "OruKnobLookAndFeel.h"
-#include "OruLedMeter.h"
-#include "OruMirrorDragKnob.h"
 #include "OruPanelPainter.h"
-#include "OruToggleSwitch.h"
-#include "PanelPressTarget.h"
+#include "access/FocusRing.h"
+#include "access/KeyboardUse.h"
+#include "access/PanelPressTarget.h"
+#include "knobs/OruKnob.h"
+#include "knobs/OruKnobLookAndFeel.h"
+#include "knobs/OruMirrorDragKnob.h"
+#include "lamps/BypassLed.h"
+#include "lamps/OruGrMeter.h"
+#include "lamps/OruLedMeter.h"
+#include "switches/FootswitchButton.h"
+#include "switches/OruCompRoutingSwitch.h"
+#include "switches/OruInputSourceSwitch.h"
+#include "switches/OruToggleSwitch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

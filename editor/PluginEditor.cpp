@@ -3,7 +3,7 @@
 #include "../processor/PluginProcessor.h"
 #include "../update/HolmvaneVersionChecker.h"
 #include "OruCanvas.h"
-#include "TabIntoPanel.h"
+#include "access/TabIntoPanel.h"
 
 namespace
 {

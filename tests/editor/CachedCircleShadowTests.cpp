@@ -1,4 +1,4 @@
-#include "../../editor/CachedCircleShadow.h"
+#include "../../editor/knobs/CachedCircleShadow.h"
 #include "ImageComparison.h"
 
 #include <gtest/gtest.h>

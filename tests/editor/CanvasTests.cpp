@@ -1,9 +1,9 @@
 #include "EditorTestHelpers.h"
 #include "ImageComparison.h"
 
-#include "../../editor/BypassLed.h"
-#include "../../editor/OruGrMeter.h"
-#include "../../editor/OruLedMeter.h"
+#include "../../editor/lamps/BypassLed.h"
+#include "../../editor/lamps/OruGrMeter.h"
+#include "../../editor/lamps/OruLedMeter.h"
 #include "../../processor/ParameterIds.h"
 
 #include <BinaryData.h>

@@ -3,10 +3,10 @@
 
 #include "../../processor/ParameterIds.h"
 
-#include "../../editor/BypassLed.h"
-#include "../../editor/FootswitchButton.h"
-#include "../../editor/OruGrMeter.h"
-#include "../../editor/OruLedMeter.h"
+#include "../../editor/lamps/BypassLed.h"
+#include "../../editor/lamps/OruGrMeter.h"
+#include "../../editor/lamps/OruLedMeter.h"
+#include "../../editor/switches/FootswitchButton.h"
 
 #include <gtest/gtest.h>
 

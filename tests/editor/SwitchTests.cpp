@@ -1,10 +1,10 @@
 #include "EditorTestHelpers.h"
 #include "MessagePump.h"
 
-#include "../../editor/OruCompRoutingSwitch.h"
-#include "../../editor/OruInputSourceSwitch.h"
-#include "../../editor/OruToggleSwitch.h"
-#include "../../editor/SwitchParameter.h"
+#include "../../editor/switches/OruCompRoutingSwitch.h"
+#include "../../editor/switches/OruInputSourceSwitch.h"
+#include "../../editor/switches/OruToggleSwitch.h"
+#include "../../editor/switches/SwitchParameter.h"
 #include "../../processor/ChoiceIndex.h"
 #include "../../processor/ParameterIds.h"
 

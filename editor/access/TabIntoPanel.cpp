@@ -1,6 +1,6 @@
 #include "TabIntoPanel.h"
 
-#include "OruCanvas.h"
+#include "../OruCanvas.h"
 
 TabIntoPanel::TabIntoPanel (OruCanvas& panelToEnter) : panel (panelToEnter) {}
 

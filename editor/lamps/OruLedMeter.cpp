@@ -1,8 +1,8 @@
 #include "OruLedMeter.h"
 
+#include "../access/ReadingHandler.h"
 #include "LampFall.h"
 #include "OruLed.h"
-#include "ReadingHandler.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "OruKnob.h"
 
-#include "ParameterWords.h"
+#include "../access/ParameterWords.h"
 
 #include <cmath>
 

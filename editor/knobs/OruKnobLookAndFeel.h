@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../PrescaledPicture.h"
 #include "CachedCircleShadow.h"
-#include "PrescaledPicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "BypassLed.h"
 
+#include "../access/ReadingHandler.h"
 #include "OruLed.h"
-#include "ReadingHandler.h"
 
 namespace
 {

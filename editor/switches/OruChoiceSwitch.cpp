@@ -1,8 +1,8 @@
 #include "OruChoiceSwitch.h"
 
-#include "../processor/ChoiceIndex.h"
+#include "../../processor/ChoiceIndex.h"
+#include "../access/ParameterWords.h"
 #include "ChoiceSwitchAccessibility.h"
-#include "ParameterWords.h"
 #include "SwitchParameter.h"
 
 OruChoiceSwitch::OruChoiceSwitch (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,

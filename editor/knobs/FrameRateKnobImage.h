@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrescaledPicture.h"
+#include "../PrescaledPicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

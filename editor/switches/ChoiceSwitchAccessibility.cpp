@@ -1,7 +1,7 @@
 #include "ChoiceSwitchAccessibility.h"
 
+#include "../access/ParameterWords.h"
 #include "OruChoiceSwitch.h"
-#include "ParameterWords.h"
 
 #include <cmath>
 
