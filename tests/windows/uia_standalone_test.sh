@@ -22,9 +22,11 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.dr
 
 # One display for both programs, so that the probe finds the Standalone's window; the Standalone
 # ends with the prefix's server once the probe is done.
-timeout --kill-after=10 180 xvfb-run -a sh -c '
+# The probe gives the Standalone 90 s to show its window and answer, and each UI Automation call
+# 10 s; the whole run stays far inside the test's time-out.
+timeout --kill-after=10 300 xvfb-run -a sh -c '
     wine "$1" >/dev/null 2>&1 &
-    wine "$2" "$3" 10 >"$4" 2>/dev/null
+    wine "$2" "$3" 10 90 >"$4" 2>/dev/null
     wineserver -k
     exit 0' run "$standalone" "$probe" "$title" "$out/probe.txt" || true
 tr -d '\r' <"$out/probe.txt" >"$out/read.txt"
@@ -33,16 +35,11 @@ sed 's/^/  /' "$out/read.txt"
 has_line() { grep -qxF "$1" "$out/read.txt"; }
 
 check "the Standalone's window is found" has_line 'window: found'
-check "the probe asked the COM client and the flat client API, and was not held" \
-    grep -q '^node from window: hresult ' "$out/read.txt"
-
-if has_line 'node from window: hresult 0x00000000'; then
-    check "JUCE's provider names the window" has_line "window name: $title"
-    check "the window element is JUCE's" has_line 'window framework: JUCE'
-else
-    echo "note: Wine's UI Automation gave no element for the window:"
-    grep -E '^(window thread|root object request|com client|node from window)' "$out/read.txt" | sed 's/^/  /'
-fi
+check "the Standalone's window thread answers once started" grep -q '^window thread: answers' "$out/read.txt"
+check "UI Automation gives an element for the window" has_line 'node from window: hresult 0x00000000'
+check "JUCE's provider names the window" has_line "window name: $title"
+check "the window element is a window" has_line 'window control type: 50032'
+check "the window element is JUCE's" has_line 'window framework: JUCE'
 
 if grep -q '^element: ' "$out/read.txt"; then
     # Wine answered below the window: every control by its title, with a value in its own words.
