@@ -21,6 +21,7 @@ using HUIANODE = void*;
 // Property IDs and enumerations as Windows's UIAutomationClient.h and UIAutomationCore.h give them.
 constexpr int controlTypeProperty = 30003;
 constexpr int nameProperty = 30005;
+constexpr int automationIdProperty = 30011;
 constexpr int frameworkIdProperty = 30024;
 constexpr int valueValueProperty = 30045;
 constexpr int conditionTrue = 0;
@@ -334,6 +335,7 @@ struct Probe
         printProperty (root, "window name", nameProperty);
         printProperty (root, "window control type", controlTypeProperty);
         printProperty (root, "window framework", frameworkIdProperty);
+        printProperty (root, "window automation id", automationIdProperty);
         printProperty (root, "window value", valueValueProperty);
         walkBelow (root);
     }

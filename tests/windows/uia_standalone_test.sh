@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The Windows Standalone under Wine as a screen reader's client reaches it through UI Automation:
-# our probe (uia_probe.exe) finds its window, reads the element JUCE gives for it and walks the
-# tree below, reading each element's name and value. It checks as far as Wine answers and prints
-# what it got everywhere else. Measured with Wine 8.0 on Debian 12 under Xvfb: the COM client is
-# not registered (0x80040154), the Standalone's window thread answers no message at all within
-# 10 s (not even WM_NULL; the same with the Standalone built from the tree before the keyboard and
-# screen-reader work, and with Wine's audio drivers disabled), and UiaNodeFromHandle on that
-# window gives 0x80040201 (UIA_E_ELEMENTNOTAVAILABLE); so only the window is checked then.
+# our probe (uia_probe.exe) waits for its window to answer, reads the element JUCE gives for it and
+# walks the tree below, reading each element's name and value. It checks as far as Wine answers
+# and prints what it got everywhere else. Measured with Wine 8.0 (Debian 12) under Xvfb: the COM
+# client is not registered (0x80040154); through the flat API in uiautomationcore.dll,
+# UiaNodeFromHandle on the window gives JUCE's element (0x00000000: name the window's title,
+# control type 50032, framework "JUCE", automation id the title); its Value property gives
+# 0x80004001 (E_NOTIMPL: Wine 8.0 knows no type for it); and UiaNavigate to the first child
+# never returns: in the Standalone, JUCE's provider hands over the child, and Wine's provider
+# thread, asking that child for its runtime id, waits for ever on the window thread, which keeps
+# answering sent messages. So the window's element is checked, and the controls only should Wine answer below it.
+# JUCE's Standalone replaces the window it makes first (hidden) within a second: a probe that
+# keeps that first handle meets a dead window (error 1400) and 0x80040201 from UiaNodeFromHandle.
 # Usage: uia_standalone_test.sh WINDOWS_STANDALONE UIA_PROBE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,7 +57,7 @@ if grep -q '^element: ' "$out/read.txt"; then
     check "the selector reads its choice" grep -qxF '  value: MIC' "$out/read.txt"
 else
     echo "note: nothing below the window came back from Wine's UI Automation:"
-    grep -E '^(com client|navigate)' "$out/read.txt" | sed 's/^/  /' || true
+    grep -E '^(com client|navigate|window value|window thread after)' "$out/read.txt" | sed 's/^/  /' || true
 fi
 
 exit $((failures > 0))
