@@ -9,7 +9,8 @@
 # 0x80004001 (E_NOTIMPL: Wine 8.0 knows no type for it); and UiaNavigate to the first child
 # never returns: in the Standalone, JUCE's provider hands over the child, and Wine's provider
 # thread, asking that child for its runtime id, waits for ever on the window thread, which keeps
-# answering sent messages. So the window's element is checked, and the controls only should Wine answer below it.
+# answering sent messages. So the window's element is checked, and the controls only should Wine
+# answer below it.
 # JUCE's Standalone replaces the window it makes first (hidden) within a second: a probe that
 # keeps that first handle meets a dead window (error 1400) and 0x80040201 from UiaNodeFromHandle.
 # Usage: uia_standalone_test.sh WINDOWS_STANDALONE UIA_PROBE
