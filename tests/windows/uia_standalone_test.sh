@@ -35,6 +35,8 @@ timeout --kill-after=10 300 xvfb-run -a sh -c '
     wine "$2" "$3" 10 90 >"$4" 2>/dev/null
     wineserver -k
     exit 0' run "$standalone" "$probe" "$title" "$out/probe.txt" || true
+# Should the time-out have cut the run short, nothing of it stays in the prefix.
+wineserver -k 2>/dev/null || true
 tr -d '\r' <"$out/probe.txt" >"$out/read.txt"
 sed 's/^/  /' "$out/read.txt"
 
