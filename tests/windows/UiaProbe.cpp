@@ -3,7 +3,9 @@
 //
 // The client interfaces are taken from uiautomationcore.dll at run time: MinGW's headers and
 // import libraries do not declare the flat client API, and Wine does not register the COM client.
-// Usage: uia_probe WINDOW_TITLE [SECONDS_TO_WAIT_PER_CALL]
+// Every UI Automation call runs on one worker thread that the main thread watches: a call that
+// does not return within the per-call time is reported and the probe ends without waiting for it.
+// Usage: uia_probe WINDOW_TITLE [SECONDS_PER_CALL [SECONDS_FOR_THE_APPLICATION_TO_START]]
 #include <windows.h>
 
 #include <oleauto.h>
@@ -19,6 +21,7 @@ using HUIANODE = void*;
 // Property IDs and enumerations as Windows's UIAutomationClient.h and UIAutomationCore.h give them.
 constexpr int controlTypeProperty = 30003;
 constexpr int nameProperty = 30005;
+constexpr int automationIdProperty = 30011;
 constexpr int frameworkIdProperty = 30024;
 constexpr int valueValueProperty = 30045;
 constexpr int conditionTrue = 0;
@@ -26,6 +29,7 @@ constexpr int treeScopeElement = 1;
 constexpr int elementModeFull = 1;
 constexpr int navigateNextSibling = 1;
 constexpr int navigateFirstChild = 3;
+constexpr int maxElements = 200;
 
 struct UiaCondition
 {
@@ -77,6 +81,105 @@ std::string describe (const VARIANT& value)
     return "(variant type " + std::to_string (value.vt) + ")";
 }
 
+void printResult (const char* label, HRESULT result)
+{
+    std::printf ("%s: hresult 0x%08lx\n", label, static_cast<unsigned long> (result));
+    std::fflush (stdout);
+}
+
+double secondsSince (ULONGLONG startMs) { return static_cast<double> (GetTickCount64() - startMs) / 1000.0; }
+
+/** The application's own top-level window: visible, of a JUCE window class, in another process.
+    JUCE's hidden message window and a tooltip are top-level windows of the application too. */
+struct WindowSearch
+{
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK considerWindow (HWND window, LPARAM argument)
+{
+    auto& search = *reinterpret_cast<WindowSearch*> (argument);
+    wchar_t text[256] {};
+    wchar_t className[256] {};
+    GetWindowTextW (window, text, 256);
+    GetClassNameW (window, className, 256);
+    DWORD process = 0;
+    GetWindowThreadProcessId (window, &process);
+
+    if (search.title == text && std::wstring (className).rfind (L"JUCE_", 0) == 0 && IsWindowVisible (window)
+        && process != GetCurrentProcessId())
+    {
+        search.found = window;
+        return FALSE;
+    }
+
+    return TRUE;
+}
+
+HWND findApplicationWindow (const std::string& title, ULONGLONG deadlineMs)
+{
+    WindowSearch search { std::wstring (title.begin(), title.end()) };
+
+    while (search.found == nullptr && GetTickCount64() < deadlineMs)
+    {
+        EnumWindows (considerWindow, reinterpret_cast<LPARAM> (&search));
+
+        if (search.found == nullptr)
+            Sleep (250);
+    }
+
+    return search.found;
+}
+
+bool answers (HWND window, DWORD& error)
+{
+    DWORD_PTR ignored = 0;
+    SetLastError (0);
+    const auto answered = SendMessageTimeoutW (window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
+    error = answered ? 0 : GetLastError();
+    return answered;
+}
+
+/** The application's window once its thread answers messages. While the application starts, its
+    thread has not yet read its queue (Wine, like Windows, then reports it as hung at once), and
+    JUCE's Standalone replaces the window it first makes by a new one as it sets the window up. */
+HWND findAnsweringWindow (const std::string& title, ULONGLONG deadlineMs)
+{
+    const auto startMs = GetTickCount64();
+    int tries = 0;
+    DWORD error = 0;
+
+    while (GetTickCount64() < deadlineMs)
+    {
+        const auto window = findApplicationWindow (title, deadlineMs);
+
+        if (window == nullptr)
+            break;
+
+        if (tries == 0)
+            std::printf ("window: found\n");
+
+        if (answers (window, error))
+        {
+            wchar_t className[256] {};
+            GetClassNameW (window, className, 256);
+            std::printf ("window class: %s\nwindow thread: answers (after %.1f s, %d earlier tries)\n",
+                         narrow (className).c_str(), secondsSince (startMs), tries);
+            return window;
+        }
+
+        if (tries++ == 0)
+            std::printf ("window thread: first try: no answer (error %lu)\n", static_cast<unsigned long> (error));
+
+        Sleep (500);
+    }
+
+    std::printf (tries == 0 ? "window: not found\n" : "window thread: no answer (last error %lu)\n",
+                 static_cast<unsigned long> (error));
+    return nullptr;
+}
+
 struct Api
 {
     NodeFromHandle nodeFromHandle = nullptr;
@@ -85,74 +188,172 @@ struct Api
     NodeFromVariant nodeFromVariant = nullptr;
 };
 
-void printProperty (const Api& api, HUIANODE node, const char* label, int property)
+/** The worker's side of the watch: each call names itself before it starts and reports when it
+    returned, so that the main thread can tell which one never did. */
+struct Watch
 {
-    VARIANT value;
-    VariantInit (&value);
-    const auto result = api.getPropertyValue (node, property, &value);
+    HANDLE returned = CreateEventW (nullptr, FALSE, FALSE, nullptr);
+    const char* volatile pending = "";
 
-    if (FAILED (result))
-        std::printf ("%s: hresult 0x%08lx\n", label, static_cast<unsigned long> (result));
-    else
-        std::printf ("%s: %s\n", label, describe (value).c_str());
-
-    VariantClear (&value);
-    std::fflush (stdout);
-}
-
-struct NavigateCall
-{
-    const Api* api;
-    HUIANODE from;
-    int direction;
-    HUIANODE found = nullptr;
-    HRESULT result = E_FAIL;
+    void starting (const char* call) { pending = call; }
+    void done() const { SetEvent (returned); }
 };
 
-DWORD WINAPI navigateOnItsOwnThread (void* argument)
+struct Probe
 {
-    auto& call = *static_cast<NavigateCall*> (argument);
-    UiaCondition anything { conditionTrue };
-    UiaCacheRequest request { &anything, treeScopeElement, nullptr, 0, nullptr, 0, elementModeFull };
-    SAFEARRAY* data = nullptr;
-    BSTR structure = nullptr;
-    call.result = call.api->navigate (call.from, call.direction, &anything, &request, &data, &structure);
+    HWND window;
+    Watch watch;
+    Api api;
 
-    if (SUCCEEDED (call.result) && data != nullptr)
+    void printProperty (HUIANODE node, const char* label, int property)
     {
-        LONG first[2] { 0, 0 };
-        VARIANT nodeVariant;
-        VariantInit (&nodeVariant);
+        VARIANT value;
+        VariantInit (&value);
+        watch.starting (label);
+        const auto result = api.getPropertyValue (node, property, &value);
+        watch.done();
 
-        if (SUCCEEDED (SafeArrayGetElement (data, first, &nodeVariant)))
-            call.api->nodeFromVariant (&nodeVariant, &call.found);
+        if (FAILED (result))
+            printResult (label, result);
+        else
+            std::printf ("%s: %s\n", label, describe (value).c_str());
+
+        VariantClear (&value);
+        std::fflush (stdout);
     }
 
+    HUIANODE step (HUIANODE from, int direction)
+    {
+        UiaCondition anything { conditionTrue };
+        UiaCacheRequest request { &anything, treeScopeElement, nullptr, 0, nullptr, 0, elementModeFull };
+        SAFEARRAY* data = nullptr;
+        BSTR structure = nullptr;
+        watch.starting (direction == navigateFirstChild ? "navigate to first child" : "navigate to next sibling");
+        const auto result = api.navigate (from, direction, &anything, &request, &data, &structure);
+        watch.done();
+
+        if (FAILED (result))
+            printResult ("navigate", result);
+
+        HUIANODE found = nullptr;
+
+        if (SUCCEEDED (result) && data != nullptr)
+        {
+            LONG first[2] { 0, 0 };
+            VARIANT nodeVariant;
+            VariantInit (&nodeVariant);
+
+            if (SUCCEEDED (SafeArrayGetElement (data, first, &nodeVariant)))
+                api.nodeFromVariant (&nodeVariant, &found);
+        }
+
+        return found;
+    }
+
+    bool loadClientApi()
+    {
+        IUnknown* client = nullptr;
+        watch.starting ("com client");
+        const auto created = CoCreateInstance (cuiAutomation, nullptr, CLSCTX_INPROC_SERVER, iuiAutomation,
+                                               reinterpret_cast<void**> (&client));
+        watch.done();
+        printResult ("com client", created);
+
+        if (client != nullptr)
+            client->Release();
+
+        if (const auto library = LoadLibraryW (L"uiautomationcore.dll"))
+        {
+            api.nodeFromHandle = reinterpret_cast<NodeFromHandle> (GetProcAddress (library, "UiaNodeFromHandle"));
+            api.getPropertyValue = reinterpret_cast<GetPropertyValue> (GetProcAddress (library, "UiaGetPropertyValue"));
+            api.navigate = reinterpret_cast<Navigate> (GetProcAddress (library, "UiaNavigate"));
+            api.nodeFromVariant =
+                reinterpret_cast<NodeFromVariant> (GetProcAddress (library, "UiaHUiaNodeFromVariant"));
+        }
+
+        const auto complete = api.nodeFromHandle != nullptr && api.getPropertyValue != nullptr
+                              && api.navigate != nullptr && api.nodeFromVariant != nullptr;
+        std::printf ("flat client api: %s\n", complete ? "present" : "missing");
+        return complete;
+    }
+
+    HUIANODE windowElement()
+    {
+        HUIANODE root = nullptr;
+        watch.starting ("node from window");
+        const auto result = api.nodeFromHandle (window, &root);
+        watch.done();
+        printResult ("node from window", result);
+        return SUCCEEDED (result) ? root : nullptr;
+    }
+
+    /** Depth first through the tree below the window, printing every element's name and value. */
+    void walkBelow (HUIANODE root)
+    {
+        HUIANODE stack[64] {};
+        int depth = 0;
+        int elements = 0;
+        auto* node = step (root, navigateFirstChild);
+
+        // Bounded, should a broken tree lead round in a circle.
+        while (node != nullptr && ++elements <= maxElements)
+        {
+            printProperty (node, "element", nameProperty);
+            printProperty (node, "  control type", controlTypeProperty);
+            printProperty (node, "  value", valueValueProperty);
+
+            if (auto* child = step (node, navigateFirstChild); child != nullptr && depth < 63)
+            {
+                stack[depth++] = node;
+                node = child;
+                continue;
+            }
+
+            auto* next = step (node, navigateNextSibling);
+
+            while (next == nullptr && depth > 0)
+                next = step (stack[--depth], navigateNextSibling);
+
+            node = next;
+        }
+
+        std::printf ("walk: %s\n", node == nullptr ? "complete" : "stopped at the element limit");
+    }
+
+    void run()
+    {
+        CoInitializeEx (nullptr, COINIT_MULTITHREADED);
+
+        if (! loadClientApi())
+            return;
+
+        auto* root = windowElement();
+
+        if (root == nullptr)
+            return;
+
+        printProperty (root, "window name", nameProperty);
+        printProperty (root, "window control type", controlTypeProperty);
+        printProperty (root, "window framework", frameworkIdProperty);
+        printProperty (root, "window automation id", automationIdProperty);
+        printProperty (root, "window value", valueValueProperty);
+        walkBelow (root);
+    }
+};
+
+DWORD WINAPI runProbe (void* probe)
+{
+    static_cast<Probe*> (probe)->run();
+    std::fflush (stdout);
     return 0;
 }
 
-/** One step through the tree, given up after the timeout: Wine's may never answer. */
-HUIANODE step (const Api& api, HUIANODE from, int direction, DWORD timeoutMs, bool& hung)
+/** Leaves at once: a call still hung inside Wine's UI Automation must not hold the process. */
+[[noreturn]] void leave (int code)
 {
-    // Left to a thread that never answers, which the process's exit ends.
-    auto* call = new NavigateCall { &api, from, direction };
-    const auto thread = CreateThread (nullptr, 0, navigateOnItsOwnThread, call, 0, nullptr);
-
-    if (WaitForSingleObject (thread, timeoutMs) != WAIT_OBJECT_0)
-    {
-        hung = true;
-        std::printf ("navigate: no answer within %lu ms\n", static_cast<unsigned long> (timeoutMs));
-        return nullptr;
-    }
-
-    CloseHandle (thread);
-
-    if (FAILED (call->result))
-        std::printf ("navigate: hresult 0x%08lx\n", static_cast<unsigned long> (call->result));
-
-    const auto found = call->found;
-    delete call;
-    return found;
+    std::fflush (stdout);
+    TerminateProcess (GetCurrentProcess(), static_cast<UINT> (code));
+    ExitProcess (static_cast<UINT> (code));
 }
 } // namespace
 
@@ -160,128 +361,39 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: uia_probe WINDOW_TITLE [SECONDS_PER_CALL]\n");
+        std::fprintf (stderr, "usage: uia_probe WINDOW_TITLE [SECONDS_PER_CALL [SECONDS_TO_START]]\n");
         return 2;
     }
 
     const auto title = std::string (argv[1]);
-    const DWORD timeoutMs = argc > 2 ? static_cast<DWORD> (std::atoi (argv[2]) * 1000) : 10000;
-    std::wstring wideTitle (title.begin(), title.end());
+    const DWORD callTimeoutMs = argc > 2 ? static_cast<DWORD> (std::atoi (argv[2]) * 1000) : 10000;
+    const ULONGLONG startTimeoutMs = argc > 3 ? static_cast<ULONGLONG> (std::atoi (argv[3]) * 1000) : 90000;
+    const auto startDeadlineMs = GetTickCount64() + startTimeoutMs;
 
-    HWND window = nullptr;
-
-    for (int i = 0; i < 600 && window == nullptr; ++i)
-    {
-        window = FindWindowW (nullptr, wideTitle.c_str());
-        Sleep (100);
-    }
+    const auto window = findAnsweringWindow (title, startDeadlineMs);
 
     if (window == nullptr)
+        leave (1);
+
+    static Probe probe { window };
+    const auto worker = CreateThread (nullptr, 0, runProbe, &probe, 0, nullptr);
+    const HANDLE events[] { worker, probe.watch.returned };
+
+    for (;;)
     {
-        std::printf ("window: not found\n");
-        return 1;
-    }
+        const auto woken = WaitForMultipleObjects (2, events, FALSE, callTimeoutMs);
 
-    wchar_t className[256] {};
-    GetClassNameW (window, className, 256);
-    std::printf ("window: found\nwindow class: %s\n", narrow (className).c_str());
+        if (woken == WAIT_OBJECT_0)
+            leave (0);
 
-    // The window is there before the editor inside it is: give the application a moment.
-    Sleep (10000);
-    CoInitializeEx (nullptr, COINIT_APARTMENTTHREADED);
-
-    // Whether the window's thread answers messages at all, and what it answers when UI Automation
-    // asks it for its root element.
-    DWORD_PTR ignored = 0;
-    const auto alive = SendMessageTimeoutW (window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
-    std::printf ("window thread: %s\n", alive != 0 ? "answers" : "no answer");
-
-    constexpr LPARAM uiaRootObjectId = -25;
-    DWORD_PTR answer = 0;
-    const auto sent = SendMessageTimeoutW (window, WM_GETOBJECT, 0, uiaRootObjectId, SMTO_ABORTIFHUNG, 10000, &answer);
-    std::printf ("root object request: %s, lresult %s\n", sent != 0 ? "answered" : "no answer",
-                 answer != 0 ? "non-zero (a provider)" : "zero");
-
-    IUnknown* client = nullptr;
-    const auto created = CoCreateInstance (cuiAutomation, nullptr, CLSCTX_INPROC_SERVER, iuiAutomation,
-                                           reinterpret_cast<void**> (&client));
-    std::printf ("com client: hresult 0x%08lx\n", static_cast<unsigned long> (created));
-
-    if (client != nullptr)
-        client->Release();
-
-    const auto library = LoadLibraryW (L"uiautomationcore.dll");
-    Api api;
-
-    if (library != nullptr)
-    {
-        api.nodeFromHandle = reinterpret_cast<NodeFromHandle> (GetProcAddress (library, "UiaNodeFromHandle"));
-        api.getPropertyValue = reinterpret_cast<GetPropertyValue> (GetProcAddress (library, "UiaGetPropertyValue"));
-        api.navigate = reinterpret_cast<Navigate> (GetProcAddress (library, "UiaNavigate"));
-        api.nodeFromVariant = reinterpret_cast<NodeFromVariant> (GetProcAddress (library, "UiaHUiaNodeFromVariant"));
-    }
-
-    if (api.nodeFromHandle == nullptr || api.getPropertyValue == nullptr)
-    {
-        std::printf ("flat client api: missing\n");
-        return 1;
-    }
-
-    HUIANODE root = nullptr;
-    auto fromHandle = api.nodeFromHandle (window, &root);
-
-    for (int attempt = 0; attempt < 5 && FAILED (fromHandle); ++attempt)
-    {
-        Sleep (1000);
-        fromHandle = api.nodeFromHandle (window, &root);
-    }
-
-    std::printf ("node from window: hresult 0x%08lx\n", static_cast<unsigned long> (fromHandle));
-
-    if (FAILED (fromHandle) || root == nullptr)
-        return 1;
-
-    printProperty (api, root, "window name", nameProperty);
-    printProperty (api, root, "window control type", controlTypeProperty);
-    printProperty (api, root, "window framework", frameworkIdProperty);
-
-    if (api.navigate == nullptr || api.nodeFromVariant == nullptr)
-    {
-        std::printf ("navigate: missing\n");
-        std::fflush (stdout);
-        ExitProcess (0);
-    }
-
-    // Depth first through the tree below the window, printing every element's name and value.
-    bool hung = false;
-    HUIANODE stack[64] {};
-    int depth = 0;
-    auto* node = step (api, root, navigateFirstChild, timeoutMs, hung);
-
-    while (node != nullptr && ! hung)
-    {
-        printProperty (api, node, "element", nameProperty);
-        printProperty (api, node, "  control type", controlTypeProperty);
-        printProperty (api, node, "  value", valueValueProperty);
-
-        if (auto* child = step (api, node, navigateFirstChild, timeoutMs, hung); child != nullptr && depth < 63)
+        if (woken != WAIT_OBJECT_0 + 1)
         {
-            stack[depth++] = node;
-            node = child;
-            continue;
+            std::printf ("%s: no answer within %lu ms\n", probe.watch.pending,
+                         static_cast<unsigned long> (callTimeoutMs));
+            std::printf ("walk: stopped\n");
+            DWORD error = 0;
+            std::printf ("window thread after that: %s\n", answers (window, error) ? "answers" : "no answer");
+            leave (0);
         }
-
-        auto* next = hung ? nullptr : step (api, node, navigateNextSibling, timeoutMs, hung);
-
-        while (next == nullptr && depth > 0 && ! hung)
-            next = step (api, stack[--depth], navigateNextSibling, timeoutMs, hung);
-
-        node = next;
     }
-
-    std::printf ("walk: %s\n", hung ? "stopped" : "complete");
-    std::fflush (stdout);
-
-    // A call still hung inside Wine would keep the process from ending by itself.
-    ExitProcess (0);
 }
