@@ -1,5 +1,6 @@
 # Reads the version from each place a user sees it and fails naming every place that differs from
-# EXPECTED: the changelog's top heading, `ambrel-render --version` and the LV2 description.
+# EXPECTED: the changelog's newest release heading (an "Unreleased" section may stand above it),
+# `ambrel-render --version` and the LV2 description.
 #   cmake -DEXPECTED=... -DCHANGELOG=... -DRENDER=... -DLV2_DESCRIPTION=... -P VersionsAgree.cmake
 set(mismatches "")
 
@@ -10,9 +11,10 @@ function(expect_version place found)
 endfunction()
 
 file(STRINGS "${CHANGELOG}" headings REGEX "^## ")
+list(FILTER headings EXCLUDE REGEX "^## Unreleased$")
 list(GET headings 0 top_heading)
 string(REGEX MATCH "^## ([^ ]+)" _ "${top_heading}")
-expect_version("CHANGELOG.md's top heading" "${CMAKE_MATCH_1}")
+expect_version("CHANGELOG.md's newest release heading" "${CMAKE_MATCH_1}")
 
 execute_process(COMMAND "${RENDER}" --version OUTPUT_VARIABLE render_answer RESULT_VARIABLE render_result
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
