@@ -31,14 +31,6 @@ void BypassMixer::reset() noexcept
     }
 }
 
-void BypassMixer::release() noexcept
-{
-    ring = juce::AudioBuffer<float>();
-    dry = juce::AudioBuffer<float>();
-    ramp = std::vector<float>();
-    writePosition = 0;
-}
-
 bool BypassMixer::fits (int numChannels, int numSamples) const noexcept
 {
     return ring.getNumChannels() >= numChannels && dry.getNumChannels() >= numChannels

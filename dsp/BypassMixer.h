@@ -18,9 +18,6 @@ public:
     /** Empties the delay line. */
     void reset() noexcept;
 
-    /** Frees the delay line and the dry buffer; no block fits until prepared again. */
-    void release() noexcept;
-
     int getDelaySamples() const noexcept { return delaySamples; }
 
     /** Whether the dry path can take a block of this size. */

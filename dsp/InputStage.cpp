@@ -39,12 +39,6 @@ void InputStage::reset() noexcept
         filter.reset();
 }
 
-void InputStage::release() noexcept
-{
-    scratch = juce::AudioBuffer<float>();
-    reset();
-}
-
 void InputStage::snapTo (const Settings& settings) noexcept
 {
     const std::pair<SelectorFade*, int> selectors[] { { &inputSelector, settings.inputChoice },

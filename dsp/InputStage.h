@@ -24,10 +24,6 @@ public:
     /** Clears every filter's state; the selectors' positions stay. */
     void reset() noexcept;
 
-    /** Frees the crossfade's scratch buffer; selector switches cut instead of fading until
-        prepared again. */
-    void release() noexcept;
-
     /** Sets the selectors to these choices without a crossfade. */
     void snapTo (const Settings& settings) noexcept;
 

@@ -88,13 +88,6 @@ void PolyphaseOversampler::reset() noexcept
     }
 }
 
-void PolyphaseOversampler::release() noexcept
-{
-    stages = std::vector<Stage>();
-    preparedChannels = channelsInUse = 0;
-    latency = 0.0f;
-}
-
 namespace
 {
 /** The allpass cascades of one direction of a 2x stage for both paths of up to two channels,

@@ -36,10 +36,6 @@ public:
     /** Clears every filter state and buffer. */
     void reset() noexcept;
 
-    /** Frees the buffers; until prepared again, processSamplesUp returns an empty block and
-        processSamplesDown leaves the output alone. */
-    void release() noexcept;
-
     /** The group delay at low frequencies, in samples at the base rate. */
     float getLatencyInSamples() const noexcept { return latency; }
 

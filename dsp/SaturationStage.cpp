@@ -19,12 +19,6 @@ void SaturationStage::reset() noexcept
         blocker.reset();
 }
 
-void SaturationStage::release() noexcept
-{
-    oversampler.release();
-    reset();
-}
-
 void SaturationStage::process (const juce::dsp::AudioBlock<float>& block, const Settings&) noexcept
 {
     auto output = block;

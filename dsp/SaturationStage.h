@@ -19,9 +19,6 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
 
-    /** Frees the oversampler's buffers; the stage passes audio untouched until prepared again. */
-    void release() noexcept;
-
     float getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
     /** The latency before preparation: the oversampling's, the same at every rate. Allocates. */

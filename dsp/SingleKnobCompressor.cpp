@@ -56,14 +56,6 @@ void SingleKnobCompressor::reset() noexcept
     releaseCountdown = 0;
 }
 
-void SingleKnobCompressor::release() noexcept
-{
-    oversampler.release();
-    frameGains = std::vector<float>();
-    preparedChannels = preparedBlockSize = 0;
-    reset();
-}
-
 float SingleKnobCompressor::getLatencyInSamples() const noexcept { return oversampler.getLatencyInSamples(); }
 
 void SingleKnobCompressor::process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept

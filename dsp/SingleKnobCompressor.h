@@ -27,9 +27,6 @@ public:
         block's reduction keep their values. */
     void reset() noexcept;
 
-    /** Frees the buffers; the compressor passes audio untouched until prepared again. */
-    void release() noexcept;
-
     /** The oversampler's delay in samples at the base rate (fractional); 0 before preparation. */
     float getLatencyInSamples() const noexcept;
 

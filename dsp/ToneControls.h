@@ -25,9 +25,6 @@ public:
     /** Clears every filter's state; the settings the next sub-block glides from stay. */
     void reset() noexcept;
 
-    /** The controls allocate nothing: their release is a reset. */
-    void release() noexcept { reset(); }
-
     /** Makes the next sub-block start from these settings without a glide. */
     void snapTo (const Settings& settings) noexcept;
 

@@ -9,12 +9,6 @@ void Meters::prepare (double sampleRate, int maxBlockSize)
     keptChannels = keptSamples = 0;
 }
 
-void Meters::release() noexcept
-{
-    keptInput = juce::AudioBuffer<float>();
-    keptChannels = keptSamples = 0;
-}
-
 void Meters::measureUnchanged (const juce::AudioBuffer<float>& buffer) noexcept
 {
     RmsClipFollower::processPair (input, buffer, output, buffer);

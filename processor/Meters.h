@@ -14,9 +14,6 @@ class Meters
 public:
     void prepare (double sampleRate, int maxBlockSize);
 
-    /** Frees the kept input; until prepared again, the input is measured at once. */
-    void release() noexcept;
-
     /** Measures a block whose input and output are the same samples: bypassed or passed through. */
     void measureUnchanged (const juce::AudioBuffer<float>& buffer) noexcept;
 

@@ -75,13 +75,9 @@ void AmbrelAcousticAudioProcessor::prepareToPlay (double sampleRate, int samples
 }
 
 // Until prepared again, no block is processed: processChunk and passDelayedDry leave the audio alone.
-void AmbrelAcousticAudioProcessor::releaseResources()
-{
-    preparedChannels = 0;
-    forEachStage ([] (auto& stage) { stage.release(); });
-    bypassMixer.release();
-    meters.release();
-}
+// Nothing is freed: the next prepareToPlay sets everything up again, and until then the chain stays
+// ready for a host that plays on without one.
+void AmbrelAcousticAudioProcessor::releaseResources() { saturation.reset(); }
 
 void AmbrelAcousticAudioProcessor::resetDspState() noexcept
 {

@@ -102,7 +102,7 @@ private:
     void runChain (const juce::dsp::AudioBlock<float>& block, const ChainParameters::Settings& settings) noexcept;
     bool silenceIfBlownUp (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
 
-    /** Calls visit (stage) for every stage of the chain: each is prepared, reset, released and
+    /** Calls visit (stage) for every stage of the chain: each is prepared, reset and
         snapped alike, and runChain runs them in order. */
     template <typename Visit>
     void forEachStage (Visit&& visit)

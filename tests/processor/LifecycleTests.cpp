@@ -242,9 +242,8 @@ TEST (Lifecycle, AudioBeforePreparationPassesThroughUnmetered)
     EXPECT_FALSE (processor.getMeterValues().outputClip);
 }
 
-// A host may release the processor between uses: released, it leaves audio alone until prepared
-// again, and prepared again it sounds as a new one does.
-TEST (Lifecycle, ReleasedLeavesAudioAloneAndPreparedAgainSoundsNew)
+// A host may release the processor between uses: prepared again, it sounds as a new one does.
+TEST (Lifecycle, ReleasedAndPreparedAgainSoundsNew)
 {
     const test_support::Settings settings {
         { "INPUT_SOURCE", 1.0f }, { "COMPRESOR", 0.8f }, { "MADERA", 6.0f }, { "BRILLO", 4.0f }
@@ -254,13 +253,6 @@ TEST (Lifecycle, ReleasedLeavesAudioAloneAndPreparedAgainSoundsNew)
     auto used = makePreparedProcessor (48000.0, 256, 2, settings);
     test_support::render (*used, input, 256);
     used->releaseResources();
-
-    auto untouched = input;
-    juce::MidiBuffer midi;
-    used->processBlock (untouched, midi);
-    for (int i = 0; i < untouched.getNumSamples(); ++i)
-        ASSERT_EQ (untouched.getSample (0, i), input.getSample (0, i)) << i;
-
     used->prepareToPlay (48000.0, 256);
     const auto again = test_support::render (*used, input, 256);
     const auto expected = test_support::render (*makePreparedProcessor (48000.0, 256, 2, settings), input, 256);
