@@ -52,6 +52,11 @@ public:
 
     /** process (x, gainDb) in two steps, for a loop that converts the gain one frame ahead. */
     [[gnu::always_inline]] void takeGain (float gainDb) noexcept { unit.takeGain (gainDb); }
+
+    /** The unit's copy and the channels' states, for a stage that runs two pairs in one register. */
+    Unit& steppedUnit() noexcept { return unit; }
+    FloatLanes& firstStates() noexcept { return s1; }
+    FloatLanes& secondStates() noexcept { return s2; }
     [[gnu::always_inline]] FloatLanes processAtGain (FloatLanes x) noexcept { return unit.step (x, s1, s2); }
 
     /** For a unit whose coefficients glide over a block. */

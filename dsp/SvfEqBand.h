@@ -47,6 +47,8 @@ public:
 
 private:
     friend Pair;
+    template <typename, typename>
+    friend class EqBandPair;
     using PairOwner = SvfEqBand[2];
 
     static SvfEqBand pairCopy (const PairOwner& bands) noexcept { return bands[0]; }
@@ -63,14 +65,16 @@ private:
         }
     }
 
-    // Written as a negated equality so that a NaN on either side counts as a change.
-    [[gnu::always_inline]] void takeGain (float gainDb) noexcept
+    /** Whether the gain changed. Written as a negated equality so that a NaN on either side
+        counts as a change. */
+    [[gnu::always_inline]] bool takeGain (float gainDb) noexcept
     {
-        if (! (gainDb == cachedGainDb))
-        {
-            cachedGainDb = gainDb;
-            gainLinear = DecibelGain::ofBand (gainDb);
-        }
+        if (gainDb == cachedGainDb)
+            return false;
+
+        cachedGainDb = gainDb;
+        gainLinear = DecibelGain::ofBand (gainDb);
+        return true;
     }
 
     /** One step of the filter at the current gain, for a sample or a frame of lanes. */
@@ -83,8 +87,21 @@ private:
         // Most bands are bells: their mix falls through, where a jump out to it and back in every
         // frame of a long loop costs the processor's front end more than the arithmetic.
         if (__builtin_expect (type == Type::Bell, 1))
-            return x + a * out.bandPass * twoR;
+            return bellMix (x, out, a, twoR);
 
+        return shelfMix (x, out, a);
+    }
+
+    /** The outputs mixed into the input, with a the linear gain less one. */
+    template <typename Value, typename Outputs, typename Coefficient>
+    [[gnu::always_inline]] static Value bellMix (Value x, const Outputs& out, Coefficient a, Coefficient twoR) noexcept
+    {
+        return x + a * out.bandPass * twoR;
+    }
+
+    template <typename Value, typename Outputs, typename Coefficient>
+    [[gnu::always_inline]] static Value shelfMix (Value x, const Outputs& out, Coefficient a) noexcept
+    {
         return x + a * out.lowPass;
     }
 
