@@ -11,7 +11,7 @@ struct EqBandStage;
     band's two channels in lanes 0 and 1, the second's in lanes 2 and 3, a frame behind, on what
     the first handed over at the step before. One instruction then steps both bands, and each lane
     does its own band's arithmetic, so the output is the same to the bit. The pair takes two places
-    of the pipeline; finish () writes the states back to the two bands. */
+    of the pipeline; finish () writes the states back to the bands that are on. */
 template <typename FirstGain, typename SecondGain>
 class EqBandPair
 {
@@ -52,30 +52,50 @@ public:
         const auto bellOut = SvfEqBand::bellMix (in, out, gainLessOne, twoR);
         const auto y = bothBells ? bellOut : (bells ? bellOut : SvfEqBand::shelfMix (in, out, gainLessOne));
 
-        if (firstRuns && secondRuns)
+        // In the middle of the block a band that is off stays off: its lanes compute what no one
+        // reads, and its states are never written back.
+        if (has (0) && has (1))
         {
             s1 = next1;
             s2 = next2;
-            held = y;
-        }
-        else
-        {
-            // A band that is off, or has no frame at the block's edge, passes its input and keeps its states.
-            const auto runs = halvesWhere (firstRuns, secondRuns);
-            s1 = runs ? next1 : s1;
-            s2 = runs ? next2 : s2;
-            held = runs ? y : in;
+
+            if (first.on && second.on)
+            {
+                held = y;
+                return highFrame (y);
+            }
+
+            if (second.on)
+            {
+                held = joinFrames (in, highFrame (y));
+                return highFrame (y);
+            }
+
+            held = first.on ? y : in;
+            return highFrame (in);
         }
 
+        // At the block's edges a band may have no frame: it keeps its states.
+        const auto runs = halvesWhere (firstRuns, secondRuns);
+        s1 = runs ? next1 : s1;
+        s2 = runs ? next2 : s2;
+        held = runs ? y : in;
         return highFrame (held);
     }
 
     void finish() noexcept
     {
-        first.band.firstStates() = s1;
-        first.band.secondStates() = s2;
-        second.band.firstStates() = highFrame (s1);
-        second.band.secondStates() = highFrame (s2);
+        if (first.on)
+        {
+            first.band.firstStates() = s1;
+            first.band.secondStates() = s2;
+        }
+
+        if (second.on)
+        {
+            second.band.firstStates() = highFrame (s1);
+            second.band.secondStates() = highFrame (s2);
+        }
     }
 
 private:

@@ -164,32 +164,28 @@ public:
         }
     }
 
-    /** The bell and its dynamic band, then the two trims, both of a frame at the same gain,
-        worked out once. */
+    /** The bell and its dynamic band, then the two trims. */
     auto stages() noexcept
     {
-        struct Trimmed
-        {
-            FloatLanes audio;
-            float trimDb;
-        };
-
-        const auto trimLow = [this] (FloatLanes x, int frame)
-        {
-            const auto trimDb = ToneDesign::maderaTrimSlope.trimFor (boost.at (frame));
-            return Trimmed { on ? lowTrim.process (x, trimDb) : x, trimDb };
-        };
-        const auto trimHigh = [this] (Trimmed in, int)
-        { return on ? highTrim.process (in.audio, in.trimDb) : in.audio; };
-
-        return std::tuple_cat (bell.stages (depth, numChannels), std::tuple { trimLow, trimHigh });
+        return std::tuple_cat (bell.stages (depth, numChannels),
+                               std::tuple { EqBandStage<const TrimGain&> { lowTrim, on, trimGain },
+                                            EqBandStage<const TrimGain&> { highTrim, on, trimGain } });
     }
 
 private:
+    /** The trims' gain follows the boost at every frame. */
+    struct TrimGain
+    {
+        const DecibelRamp& boost;
+
+        float at (int frame) const noexcept { return ToneDesign::maderaTrimSlope.trimFor (boost.at (frame)); }
+    };
+
     DynamicBell::Running bell;
     SvfEqBand::Pair lowTrim, highTrim;
     const DecibelRamp boost;
     const BoostDepth<DecibelRamp> depth;
+    const TrimGain trimGain { boost };
 };
 
 void ToneControls::Foco::prepare (const juce::dsp::ProcessSpec& spec)
