@@ -7,6 +7,7 @@
 #include "StagePipeline.h"
 #include "ToneDesign.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -15,16 +16,32 @@ constexpr float idleThresholdDb = 0.001f;
 
 /** A per-sample ramp from the value reached at the end of the previous sub-block to the new
     one: sample i is one step further than i steps, so the last sample of the sub-block lands
-    exactly on the new value. */
+    exactly on the new value. Its values for a piece of the sub-block are worked out in one pass
+    ahead of the pipeline, several frames an instruction, rather than in every stage that reads
+    them, frame by frame; at (i) reads the value of the piece's frame i. */
 class DecibelRamp
 {
 public:
-    DecibelRamp (float previousDb, float nextDb, int numSamples) noexcept : ramp (previousDb, nextDb, numSamples) {}
+    DecibelRamp (float previousDb, float nextDb, int numSamples, float* table) noexcept :
+        ramp (previousDb, nextDb, numSamples), values (table)
+    {
+    }
 
-    float at (int i) const noexcept { return ramp.at (i + 1); }
+    /** Works out frames start to start + length - 1 of the sub-block. */
+    void fill (int start, int length) noexcept
+    {
+        for (int i = 0; i < length; ++i)
+            values[i] = ramp.before (start + i + 1);
+
+        // Only the sub-block's last sample can be the end, which lands exactly.
+        values[length - 1] = ramp.at (start + length);
+    }
+
+    float at (int i) const noexcept { return values[i]; }
 
 private:
     LinearRamp ramp;
+    float* values;
 };
 
 /** One control's part of a sub-block: the level it glides from and to, and whether its filters
@@ -36,13 +53,19 @@ struct SubBlock
     float previousDb, nowDb;
     bool on;
     int numSamples, numChannels;
+    /** Room for the control's ramps' values (Control::numRamps tables of a piece each). */
+    float* rampTables;
+    int rampCapacity;
+
+    float* rampTable (int index) const noexcept { return rampTables + index * rampCapacity; }
 };
 
 /** Whether a tone control's filters run in this sub-block: not while both its previous and its
     new value are at 0 dB. The sub-block that comes to rest clears the filters' states, once, so
     that the control starts from silence when it is raised again. */
 template <typename Control>
-SubBlock<Control> startSubBlock (Control& control, float nowDb, int numSamples, int numChannels) noexcept
+SubBlock<Control> startSubBlock (Control& control, float nowDb, int numSamples, int numChannels, float* rampTables,
+                                 int rampCapacity) noexcept
 {
     const auto previousDb = control.previousDb;
     const auto idle = std::abs (previousDb) < idleThresholdDb && std::abs (nowDb) < idleThresholdDb;
@@ -55,7 +78,7 @@ SubBlock<Control> startSubBlock (Control& control, float nowDb, int numSamples, 
         control.active = false;
     }
 
-    return { control, previousDb, nowDb, ! idle, numSamples, numChannels };
+    return { control, previousDb, nowDb, ! idle, numSamples, numChannels, rampTables, rampCapacity };
 }
 
 /** What every control's running copy holds besides its filters: whether the control runs, the
@@ -103,7 +126,8 @@ class ToneControls::Cuerpo::Running : public RunningCopy<Cuerpo>
 {
 public:
     explicit Running (const SubBlock<Cuerpo>& subBlock) noexcept :
-        RunningCopy (subBlock), bell (owner.bell), gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples)
+        RunningCopy (subBlock), bell (owner.bell),
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0))
     {
     }
 
@@ -113,11 +137,13 @@ public:
             bell.store (owner.bell, numChannels);
     }
 
+    void fill (int start, int length) noexcept { gain.fill (start, length); }
+
     auto stages() noexcept { return std::tuple { EqBandStage<const DecibelRamp&> { bell, on, gain } }; }
 
 private:
     SvfEqBand::Pair bell;
-    const DecibelRamp gain;
+    DecibelRamp gain;
 };
 
 void ToneControls::Madera::prepare (const juce::dsp::ProcessSpec& spec)
@@ -150,7 +176,8 @@ class ToneControls::Madera::Running : public RunningCopy<Madera>
 public:
     explicit Running (const SubBlock<Madera>& subBlock) noexcept :
         RunningCopy (subBlock), bell (owner.bell), lowTrim (owner.lowTrim), highTrim (owner.highTrim),
-        boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples), depth { on, boost }
+        boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0)),
+        trimGain { subBlock.rampTable (1) }, depth { on, boost }
     {
     }
 
@@ -164,6 +191,13 @@ public:
         }
     }
 
+    void fill (int start, int length) noexcept
+    {
+        boost.fill (start, length);
+        for (int i = 0; i < length; ++i)
+            trimGain.values[i] = ToneDesign::maderaTrimSlope.trimFor (boost.at (i));
+    }
+
     /** The bell and its dynamic band, then the two trims. */
     auto stages() noexcept
     {
@@ -173,19 +207,19 @@ public:
     }
 
 private:
-    /** The trims' gain follows the boost at every frame. */
+    /** The trims' gain, which follows the boost at every frame. */
     struct TrimGain
     {
-        const DecibelRamp& boost;
+        float* values;
 
-        float at (int frame) const noexcept { return ToneDesign::maderaTrimSlope.trimFor (boost.at (frame)); }
+        float at (int frame) const noexcept { return values[frame]; }
     };
 
     DynamicBell::Running bell;
     SvfEqBand::Pair lowTrim, highTrim;
-    const DecibelRamp boost;
+    DecibelRamp boost;
+    TrimGain trimGain;
     const BoostDepth<DecibelRamp> depth;
-    const TrimGain trimGain { boost };
 };
 
 void ToneControls::Foco::prepare (const juce::dsp::ProcessSpec& spec)
@@ -205,9 +239,9 @@ class ToneControls::Foco::Running : public RunningCopy<Foco>
 public:
     explicit Running (const SubBlock<Foco>& subBlock) noexcept :
         RunningCopy (subBlock), bell (owner.bell), trim (owner.trim),
-        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples),
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0)),
         trimGain (ToneDesign::focoTrimSlope.trimFor (subBlock.previousDb),
-                  ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
+                  ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (1))
     {
     }
 
@@ -220,6 +254,12 @@ public:
         }
     }
 
+    void fill (int start, int length) noexcept
+    {
+        gain.fill (start, length);
+        trimGain.fill (start, length);
+    }
+
     auto stages() noexcept
     {
         return std::tuple { EqBandStage<const DecibelRamp&> { bell, on, gain },
@@ -228,7 +268,7 @@ public:
 
 private:
     SvfEqBand::Pair bell, trim;
-    const DecibelRamp gain, trimGain;
+    DecibelRamp gain, trimGain;
 };
 
 void ToneControls::Brillo::prepare (const juce::dsp::ProcessSpec& spec)
@@ -256,7 +296,7 @@ public:
     explicit Running (const SubBlock<Brillo>& subBlock) noexcept :
         RunningCopy (subBlock), shelf (owner.shelf), trim (owner.trim),
         trimGain (ToneDesign::brilloTrimSlope.trimFor (subBlock.previousDb),
-                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples)
+                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (0))
     {
         shelf.glideTo (owner.shelf.design (subBlock.nowDb), subBlock.numSamples);
     }
@@ -270,6 +310,8 @@ public:
             trim.store (owner.trim, numChannels);
     }
 
+    void fill (int start, int length) noexcept { trimGain.fill (start, length); }
+
     auto stages() noexcept
     {
         const auto shelfStage = [this] (FloatLanes x, int) { return on ? shelf.process (x) : x; };
@@ -279,13 +321,17 @@ public:
 private:
     BrilloShelf::Pair shelf;
     SvfEqBand::Pair trim;
-    const DecibelRamp trimGain;
+    DecibelRamp trimGain;
 };
 
 //==============================================================================
 void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 {
     std::apply ([&spec] (auto&... control) { (control.prepare (spec), ...); }, controls());
+
+    rampCapacity = std::max (1, static_cast<int> (spec.maximumBlockSize));
+    const auto numRamps = std::apply ([] (auto&... control) { return (control.numRamps + ...); }, controls());
+    rampTables.assign (static_cast<size_t> (numRamps * rampCapacity), 0.0f);
 }
 
 void ToneControls::reset() noexcept
@@ -308,15 +354,34 @@ template <typename... Controls>
 [[gnu::always_inline]] inline void ToneControls::processFrames (float* const* channels, int numChannels, int numSamples,
                                                                 const Settings& settings, Controls&... control) noexcept
 {
-    std::tuple<typename Controls::Running...> running (
-        startSubBlock (control, settings.*control.level, numSamples, numChannels)...);
+    // Each control's ramps in its own part of rampTables, the controls in order (braces run the
+    // initialisers in order).
+    auto* tables = rampTables.data();
+    const auto tablesFor = [&tables, this] (const auto& oneControl)
+    {
+        auto* own = tables;
+        tables += oneControl.numRamps * rampCapacity;
+        return own;
+    };
 
-    // The controls in series, as one pipeline of stages; a control at rest passes its input on.
+    std::tuple<typename Controls::Running...> running { startSubBlock (
+        control, settings.*control.level, numSamples, numChannels, tablesFor (control), rampCapacity)... };
+
+    // The controls in series, as one pipeline of stages; a control at rest passes its input on. A
+    // sub-block longer than the ramps' tables runs in pieces, which gives the same output.
     if ((std::get<typename Controls::Running> (running).on || ...))
-        StagePipeline::run (
-            numSamples, [channels, numChannels] (int frame) { return loadFrame (channels, numChannels, frame); },
-            [channels, numChannels] (FloatLanes out, int frame) { storeFrame (out, channels, numChannels, frame); },
-            std::tuple_cat (std::get<typename Controls::Running> (running).stages()...));
+        for (int start = 0; start < numSamples; start += rampCapacity)
+        {
+            const auto length = std::min (rampCapacity, numSamples - start);
+            (std::get<typename Controls::Running> (running).fill (start, length), ...);
+
+            StagePipeline::run (
+                length,
+                [channels, numChannels, start] (int frame) { return loadFrame (channels, numChannels, start + frame); },
+                [channels, numChannels, start] (FloatLanes out, int frame)
+                { storeFrame (out, channels, numChannels, start + frame); },
+                std::tuple_cat (std::get<typename Controls::Running> (running).stages()...));
+        }
 
     // An idle control that keeps its level glides from where it came to rest.
     const auto advance = [&settings] (auto& oneControl, const auto& ran)
@@ -331,6 +396,10 @@ template <typename... Controls>
 [[gnu::flatten]] void ToneControls::process (const juce::dsp::AudioBlock<float>& block,
                                              const Settings& settings) noexcept
 {
+    // Before preparation there is nowhere to put the glides.
+    if (rampTables.empty())
+        return;
+
     const BlockChannels channels (block);
     std::apply ([&] (auto&... control)
                 { processFrames (channels.pointers, channels.numChannels, channels.numSamples, settings, control...); },

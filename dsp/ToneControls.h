@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <tuple>
+#include <vector>
 
 /** CUERPO, MADERA, FOCO and BRILLO in series: four tone controls, each a band with the companion
     cuts that keep its boost from piling up next to it, MADERA's bell held back by a dynamic band
@@ -20,6 +21,7 @@ public:
         float cuerpoDb = 0.0f, maderaDb = 0.0f, focoDb = 0.0f, brilloDb = 0.0f;
     };
 
+    /** Allocates; call while audio is stopped. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears every filter's state; the settings the next sub-block glides from stay. */
@@ -28,7 +30,8 @@ public:
     /** Makes the next sub-block start from these settings without a glide. */
     void snapTo (const Settings& settings) noexcept;
 
-    /** The first one or two channels in place, gliding from the previous settings to these. */
+    /** The first one or two channels in place, gliding from the previous settings to these;
+        nothing before prepare. */
     void process (const juce::dsp::AudioBlock<float>& block, const Settings& settings) noexcept;
 
 private:
@@ -42,6 +45,9 @@ private:
         /** Whether the level stands still while the control is idle, rather than follow the
             settings, so that the next glide starts from where it came to rest. */
         static constexpr bool keepsLevelWhileIdle = false;
+
+        /** How many gains glide in its filters, each with a table of values in rampTables. */
+        static constexpr int numRamps = 1;
 
         void snapTo (float levelDb) noexcept { previousDb = levelDb; }
     };
@@ -64,6 +70,7 @@ private:
     struct Madera : Control
     {
         static constexpr auto level = &Settings::maderaDb;
+        static constexpr int numRamps = 2;
         DynamicBell bell;
         SvfEqBand lowTrim[2], highTrim[2];
 
@@ -76,6 +83,7 @@ private:
     struct Foco : Control
     {
         static constexpr auto level = &Settings::focoDb;
+        static constexpr int numRamps = 2;
         SvfEqBand bell[2], trim[2];
 
         void prepare (const juce::dsp::ProcessSpec& spec);
@@ -108,4 +116,8 @@ private:
     Madera madera;
     Foco foco;
     Brillo brillo;
+
+    /** The glides' values for a piece of a sub-block of up to rampCapacity frames. */
+    std::vector<float> rampTables;
+    int rampCapacity = 1;
 };
