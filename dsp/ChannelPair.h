@@ -2,6 +2,8 @@
 
 #include "FloatLanes.h"
 
+#include <utility>
+
 /** The running state of one channel of a filter with two state variables. */
 struct TwoStates
 {
@@ -51,7 +53,11 @@ public:
     }
 
     /** process (x, gainDb) in two steps, for a loop that converts the gain one frame ahead. */
-    [[gnu::always_inline]] void takeGain (float gainDb) noexcept { unit.takeGain (gainDb); }
+    template <typename... Linear>
+    [[gnu::always_inline]] bool takeGain (float gainDb, Linear&&... linear) noexcept
+    {
+        return unit.takeGain (gainDb, std::forward<Linear> (linear)...);
+    }
 
     /** The unit's copy and the channels' states, for a stage that runs two pairs in one register. */
     Unit& steppedUnit() noexcept { return unit; }

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "EqBandStage.h"
 #include "FloatLanes.h"
 #include "StateVariableCore.h"
 #include "SvfEqBand.h"
-
-template <typename Gain>
-struct EqBandStage;
 
 /** Two equaliser bands that follow each other in a StagePipeline, run in one register: the first
     band's two channels in lanes 0 and 1, the second's in lanes 2 and 3, a frame behind, on what
@@ -41,9 +39,9 @@ public:
 
         auto& a = first.band.steppedUnit();
         auto& b = second.band.steppedUnit();
-        if (firstRuns && a.takeGain (first.gain.at (frame)))
+        if (firstRuns && takeGainAt (first.band, first.gain, frame))
             gainLessOne = joinFrames (FloatLanes {} + (a.gainLinear - 1.0f), gainLessOne);
-        if (secondRuns && b.takeGain (second.gain.at (frame - 1)))
+        if (secondRuns && takeGainAt (second.band, second.gain, frame - 1))
             gainLessOne = joinFrames (gainLessOne, FloatLanes {} + (b.gainLinear - 1.0f));
 
         const auto in = joinFrames (x, held);

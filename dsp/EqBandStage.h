@@ -1,10 +1,38 @@
 #pragma once
 
-#include "EqBandPair.h"
 #include "SvfEqBand.h"
 
+#include <type_traits>
+#include <utility>
+
+template <typename FirstGain, typename SecondGain>
+class EqBandPair;
+
+template <typename Gain, typename = void>
+struct KeepsLinearGain : std::false_type
+{
+};
+
+template <typename Gain>
+struct KeepsLinearGain<Gain, std::void_t<decltype (std::declval<const Gain&>().linearAt (0))>> : std::true_type
+{
+};
+
+/** Takes a band's gain in dB at a frame, converted by the band, or where the gain keeps its own
+    conversion (gain.linearAt (frame)), from there; whether it changed. */
+template <typename Band, typename Gain>
+[[gnu::always_inline]] inline bool takeGainAt (Band& band, const Gain& gain, int frame) noexcept
+{
+    const auto db = gain.at (frame);
+    if constexpr (KeepsLinearGain<Gain>::value)
+        return band.takeGain (db, [&gain, frame] { return gain.linearAt (frame); });
+    else
+        return band.takeGain (db);
+}
+
 /** An equaliser band as a stage of a StagePipeline, both channels in lanes; a band switched off
-    passes its input on. gain.at (frame) is the band's gain in dB at each frame of the block. Two
+    passes its input on. gain.at (frame) is the band's gain in dB at each frame of the block, and
+    gain.linearAt (frame), where the gain has it, its conversion (DecibelGain::ofBand). Two
     such stages in a row share a register (EqBandPair). */
 template <typename Gain>
 struct EqBandStage
@@ -15,7 +43,11 @@ struct EqBandStage
 
     [[gnu::always_inline]] FloatLanes operator() (FloatLanes x, int frame) const noexcept
     {
-        return on ? band.process (x, gain.at (frame)) : x;
+        if (! on)
+            return x;
+
+        takeGainAt (band, gain, frame);
+        return band.processAtGain (x);
     }
 
     template <typename NextGain>
@@ -32,3 +64,6 @@ struct FixedGain
 
     float at (int) const noexcept { return db; }
 };
+
+// Two stages in a row share a register.
+#include "EqBandPair.h"

@@ -14,6 +14,9 @@ public:
     /** The value after `step` of the steps: the start at 0, the end at numSteps. */
     float at (int step) const noexcept { return step == lastStep ? end : before (step); }
 
+    /** Whether it goes anywhere: false from a value to the same value. */
+    bool moves() const noexcept { return ! (start == end); }
+
     /** at (step) for a step short of the end, without the end's test: for loops that stop there. */
     float before (int step) const noexcept { return start + static_cast<float> (step) * increment; }
 

@@ -69,11 +69,18 @@ private:
         counts as a change. */
     [[gnu::always_inline]] bool takeGain (float gainDb) noexcept
     {
+        return takeGain (gainDb, [gainDb] { return DecibelGain::ofBand (gainDb); });
+    }
+
+    /** takeGain, with linear () giving DecibelGain::ofBand (gainDb) where it was worked out ahead. */
+    template <typename Linear>
+    [[gnu::always_inline]] bool takeGain (float gainDb, Linear&& linear) noexcept
+    {
         if (gainDb == cachedGainDb)
             return false;
 
         cachedGainDb = gainDb;
-        gainLinear = DecibelGain::ofBand (gainDb);
+        gainLinear = linear();
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "ToneControls.h"
 
 #include "BlockChannels.h"
+#include "DecibelGain.h"
 #include "EqBandStage.h"
 #include "FloatLanes.h"
 #include "LinearRamp.h"
@@ -14,34 +15,79 @@ namespace
 {
 constexpr float idleThresholdDb = 0.001f;
 
-/** A per-sample ramp from the value reached at the end of the previous sub-block to the new
-    one: sample i is one step further than i steps, so the last sample of the sub-block lands
-    exactly on the new value. Its values for a piece of the sub-block are worked out in one pass
-    ahead of the pipeline, several frames an instruction, rather than in every stage that reads
-    them, frame by frame; at (i) reads the value of the piece's frame i. */
-class DecibelRamp
+/** Each gain's tables: its values in dB and their conversions (GainTable). */
+constexpr int tablesPerGain = 2;
+
+/** A gain in dB for each frame of a piece of a sub-block, worked out in one pass ahead of the
+    pipeline, several frames an instruction, rather than frame by frame in every stage that reads
+    it: at (i) is the piece's frame i. Where it moves, the pass converts it for the equaliser bands
+    as well (linearAt), which would otherwise convert it frame by frame; where it stands still, a
+    band converts it once. */
+class GainTable
 {
 public:
-    DecibelRamp (float previousDb, float nextDb, int numSamples, float* table) noexcept :
-        ramp (previousDb, nextDb, numSamples), values (table)
-    {
-    }
+    GainTable (float* storage, int capacity) noexcept : db (storage), linear (storage + capacity) {}
 
-    /** Works out frames start to start + length - 1 of the sub-block. */
-    void fill (int start, int length) noexcept
+    float at (int i) const noexcept { return db[i]; }
+    float linearAt (int i) const noexcept { return moving ? linear[i] : DecibelGain::ofBand (db[i]); }
+
+    /** The piece's gains as a function of another table's, with their conversions. */
+    template <typename Function>
+    void fillFrom (const GainTable& source, int length, Function&& function) noexcept
     {
         for (int i = 0; i < length; ++i)
-            values[i] = ramp.before (start + i + 1);
+            db[i] = function (source.db[i]);
 
-        // Only the sub-block's last sample can be the end, which lands exactly.
-        values[length - 1] = ramp.at (start + length);
+        moving = source.moving;
+        convert (length);
     }
 
-    float at (int i) const noexcept { return values[i]; }
+protected:
+    void convert (int length) noexcept
+    {
+        if (moving)
+            for (int i = 0; i < length; ++i)
+                linear[i] = DecibelGain::ofBand (db[i]);
+    }
+
+    float* db;
+    bool moving = false;
+
+private:
+    float* linear;
+};
+
+/** A per-sample ramp from the value reached at the end of the previous sub-block to the new
+    one: sample i is one step further than i steps, so the last sample of the sub-block lands
+    exactly on the new value. */
+class DecibelRamp : public GainTable
+{
+public:
+    DecibelRamp (float previousDb, float nextDb, int numSamples, float* storage, int capacity) noexcept :
+        GainTable (storage, capacity), ramp (previousDb, nextDb, numSamples)
+    {
+    }
+
+    /** Works out frames start to start + length - 1 of the sub-block, with their conversions. */
+    void fill (int start, int length) noexcept
+    {
+        fillDecibels (start, length);
+        convert (length);
+    }
+
+    /** fill without the conversions, for a ramp that no band takes as its gain. */
+    void fillDecibels (int start, int length) noexcept
+    {
+        for (int i = 0; i < length; ++i)
+            db[i] = ramp.before (start + i + 1);
+
+        // Only the sub-block's last sample can be the end, which lands exactly.
+        db[length - 1] = ramp.at (start + length);
+        moving = ramp.moves();
+    }
 
 private:
     LinearRamp ramp;
-    float* values;
 };
 
 /** One control's part of a sub-block: the level it glides from and to, and whether its filters
@@ -53,11 +99,11 @@ struct SubBlock
     float previousDb, nowDb;
     bool on;
     int numSamples, numChannels;
-    /** Room for the control's ramps' values (Control::numRamps tables of a piece each). */
+    /** Room for the control's gain tables (Control::numRamps of them, two tables of a piece each). */
     float* rampTables;
     int rampCapacity;
 
-    float* rampTable (int index) const noexcept { return rampTables + index * rampCapacity; }
+    float* rampTable (int index) const noexcept { return rampTables + tablesPerGain * index * rampCapacity; }
 };
 
 /** Whether a tone control's filters run in this sub-block: not while both its previous and its
@@ -127,7 +173,7 @@ class ToneControls::Cuerpo::Running : public RunningCopy<Cuerpo>
 public:
     explicit Running (const SubBlock<Cuerpo>& subBlock) noexcept :
         RunningCopy (subBlock), bell (owner.bell),
-        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0))
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0), subBlock.rampCapacity)
     {
     }
 
@@ -176,8 +222,8 @@ class ToneControls::Madera::Running : public RunningCopy<Madera>
 public:
     explicit Running (const SubBlock<Madera>& subBlock) noexcept :
         RunningCopy (subBlock), bell (owner.bell), lowTrim (owner.lowTrim), highTrim (owner.highTrim),
-        boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0)),
-        trimGain { subBlock.rampTable (1) }, depth { on, boost }
+        boost (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0), subBlock.rampCapacity),
+        trimGain (subBlock.rampTable (1), subBlock.rampCapacity), depth { on, boost }
     {
     }
 
@@ -193,32 +239,24 @@ public:
 
     void fill (int start, int length) noexcept
     {
-        boost.fill (start, length);
-        for (int i = 0; i < length; ++i)
-            trimGain.values[i] = ToneDesign::maderaTrimSlope.trimFor (boost.at (i));
+        boost.fillDecibels (start, length);
+        trimGain.fillFrom (boost, length, [] (float boostDb) { return ToneDesign::maderaTrimSlope.trimFor (boostDb); });
     }
 
     /** The bell and its dynamic band, then the two trims. */
     auto stages() noexcept
     {
         return std::tuple_cat (bell.stages (depth, numChannels),
-                               std::tuple { EqBandStage<const TrimGain&> { lowTrim, on, trimGain },
-                                            EqBandStage<const TrimGain&> { highTrim, on, trimGain } });
+                               std::tuple { EqBandStage<const GainTable&> { lowTrim, on, trimGain },
+                                            EqBandStage<const GainTable&> { highTrim, on, trimGain } });
     }
 
 private:
-    /** The trims' gain, which follows the boost at every frame. */
-    struct TrimGain
-    {
-        float* values;
-
-        float at (int frame) const noexcept { return values[frame]; }
-    };
-
     DynamicBell::Running bell;
     SvfEqBand::Pair lowTrim, highTrim;
     DecibelRamp boost;
-    TrimGain trimGain;
+    /** The trims' gain, which follows the boost. */
+    GainTable trimGain;
     const BoostDepth<DecibelRamp> depth;
 };
 
@@ -239,9 +277,10 @@ class ToneControls::Foco::Running : public RunningCopy<Foco>
 public:
     explicit Running (const SubBlock<Foco>& subBlock) noexcept :
         RunningCopy (subBlock), bell (owner.bell), trim (owner.trim),
-        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0)),
+        gain (subBlock.previousDb, subBlock.nowDb, subBlock.numSamples, subBlock.rampTable (0), subBlock.rampCapacity),
         trimGain (ToneDesign::focoTrimSlope.trimFor (subBlock.previousDb),
-                  ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (1))
+                  ToneDesign::focoTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (1),
+                  subBlock.rampCapacity)
     {
     }
 
@@ -296,7 +335,8 @@ public:
     explicit Running (const SubBlock<Brillo>& subBlock) noexcept :
         RunningCopy (subBlock), shelf (owner.shelf), trim (owner.trim),
         trimGain (ToneDesign::brilloTrimSlope.trimFor (subBlock.previousDb),
-                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (0))
+                  ToneDesign::brilloTrimSlope.trimFor (subBlock.nowDb), subBlock.numSamples, subBlock.rampTable (0),
+                  subBlock.rampCapacity)
     {
         shelf.glideTo (owner.shelf.design (subBlock.nowDb), subBlock.numSamples);
     }
@@ -331,7 +371,7 @@ void ToneControls::prepare (const juce::dsp::ProcessSpec& spec)
 
     rampCapacity = std::max (1, static_cast<int> (spec.maximumBlockSize));
     const auto numRamps = std::apply ([] (auto&... control) { return (control.numRamps + ...); }, controls());
-    rampTables.assign (static_cast<size_t> (numRamps * rampCapacity), 0.0f);
+    rampTables.assign (static_cast<size_t> (tablesPerGain * numRamps * rampCapacity), 0.0f);
 }
 
 void ToneControls::reset() noexcept
@@ -360,7 +400,7 @@ template <typename... Controls>
     const auto tablesFor = [&tables, this] (const auto& oneControl)
     {
         auto* own = tables;
-        tables += oneControl.numRamps * rampCapacity;
+        tables += tablesPerGain * oneControl.numRamps * rampCapacity;
         return own;
     };
 

@@ -46,7 +46,7 @@ private:
             settings, so that the next glide starts from where it came to rest. */
         static constexpr bool keepsLevelWhileIdle = false;
 
-        /** How many gains glide in its filters, each with a table of values in rampTables. */
+        /** How many gains glide in its filters, each with its tables in rampTables. */
         static constexpr int numRamps = 1;
 
         void snapTo (float levelDb) noexcept { previousDb = levelDb; }
