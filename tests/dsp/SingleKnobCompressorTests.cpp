@@ -1,3 +1,8 @@
+#include "../../dsp/DecibelGain.h"
+#include "../../dsp/LevelMaths.h"
+#include "../../dsp/OnePoleCoefficient.h"
+#include "../../dsp/PolyphaseOversampler.h"
+#include "../../dsp/Saturator.h"
 #include "../../dsp/SingleKnobCompressor.h"
 #include "TestSignals.h"
 
@@ -5,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -334,6 +340,238 @@ TEST (SingleKnobCompressor, MonoBufferThroughAStereoPreparationEqualsMono)
 
     EXPECT_EQ (fromStereo.output, fromMono.output);
     EXPECT_EQ (fromStereo.reductionsDb, fromMono.reductionsDb);
+}
+
+/** The compressor as one plain loop over the oversampled frames: detector, gain and clip in the
+    order the unit's faster loops must keep, so that its output matches to the bit even where
+    NaN, infinity or denormals flow through. */
+class PlainCompressor
+{
+public:
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        numChannels = spec.numChannels == 1 ? 1 : 2;
+        pieceSize = static_cast<int> (spec.maximumBlockSize);
+        oversampler.prepare ({ spec.sampleRate, spec.maximumBlockSize, static_cast<juce::uint32> (numChannels) },
+                             { 1 });
+        rate = 2.0 * spec.sampleRate;
+        attackCoef = onePoleCoefficient (0.0015, rate);
+    }
+
+    float process (const juce::dsp::AudioBlock<float>& block, float amount)
+    {
+        const auto makeup = DecibelGain::ofMakeup (7.0f * amount) * 0.95f;
+        const auto drive = 15.0f * (amount * amount);
+        const auto channels = std::min (static_cast<int> (block.getNumChannels()), numChannels);
+        const auto numSamples = static_cast<int> (block.getNumSamples());
+        auto blockMin = 1.0f;
+
+        for (int start = 0; channels > 0 && start < numSamples; start += pieceSize)
+        {
+            auto piece = block.getSubsetChannelBlock (0, static_cast<size_t> (channels))
+                             .getSubBlock (static_cast<size_t> (start),
+                                           static_cast<size_t> (std::min (pieceSize, numSamples - start)));
+            auto up = oversampler.processSamplesUp (piece);
+            auto* a = up.getChannelPointer (0);
+            auto* b = channels > 1 ? up.getChannelPointer (1) : nullptr;
+            auto pieceMin = 1.0f;
+
+            for (size_t i = 0; i < up.getNumSamples(); ++i)
+            {
+                const auto peak = b != nullptr ? std::max (std::abs (b[i]), std::abs (a[i])) : std::abs (a[i]);
+                const auto target = 1.0 / (std::max (static_cast<double> (peak * drive), 0.0) * 0.75 + 1.0);
+                const auto frameGain = nextGain (target);
+                pieceMin = std::min (frameGain, pieceMin);
+
+                for (auto* samples : { a, b })
+                    if (samples != nullptr)
+                        samples[i] = 1.05f * Saturator::clampedTanh (samples[i] * (makeup * frameGain));
+            }
+
+            oversampler.processSamplesDown (piece);
+            blockMin = std::min (blockMin, pieceMin);
+        }
+
+        return 20.0f * LevelMaths::log10 (std::max (blockMin, 1.0e-6f));
+    }
+
+private:
+    float nextGain (double target)
+    {
+        if (gain > target)
+        {
+            countdown = 0;
+            gain = gain + (target - gain) * attackCoef;
+        }
+        else if (gain >= 0.999999999)
+        {
+            gain = 1.0;
+            return 1.0f;
+        }
+        else
+        {
+            if (countdown-- < 2)
+            {
+                countdown = 8;
+                releaseCoef = onePoleCoefficient (0.06 + 4.5 * (1.0 - gain), rate);
+            }
+
+            gain = gain + (target - gain) * releaseCoef;
+        }
+
+        return juce::jlimit (0.001f, 1.0f, static_cast<float> (gain));
+    }
+
+    PolyphaseOversampler oversampler;
+    int numChannels = 2, pieceSize = 1, countdown = 0;
+    double rate = 96000.0, attackCoef = 0.0, releaseCoef = 0.0, gain = 1.0;
+};
+
+/** Where two runs first differ in their bits, or -1. Any NaN equals any NaN: the sign and payload
+    a NaN comes out with follow the compiler's choice of operand order, vectorised or not. */
+long firstDifference (const std::vector<float>& output, const std::vector<float>& expected)
+{
+    for (size_t i = 0; i < std::min (output.size(), expected.size()); ++i)
+        if (! (std::isnan (output[i]) && std::isnan (expected[i]))
+            && std::memcmp (&output[i], &expected[i], sizeof (float)) != 0)
+            return static_cast<long> (i);
+
+    return output.size() == expected.size() ? -1 : static_cast<long> (std::min (output.size(), expected.size()));
+}
+
+/** Bad or unusual input at a few points of a stereo phrase. */
+enum class Fault
+{
+    none,
+    nanLeft,
+    nanRight,
+    infinity,
+    negativeInfinity,
+    denormals,
+    huge
+};
+
+struct BitCase
+{
+    const char* name;
+    Fault fault;
+    int preparedChannels;
+    int bufferChannels;
+    int preparedBlock;
+    int block;
+    float amount;
+};
+
+void PrintTo (const BitCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::vector<float>> faultyInput (Fault fault, int numChannels, int numSamples)
+{
+    std::vector<std::vector<float>> channels;
+    for (int ch = 0; ch < numChannels; ++ch)
+        channels.push_back (test_signals::sine (300.0 + 170.0 * ch, fs, numSamples, 0.9f, 0.5 * ch));
+
+    const auto put = [&] (int ch, float value)
+    {
+        if (ch < numChannels)
+            for (auto at : { numSamples / 3, numSamples / 3 + 1, 2 * numSamples / 3 })
+                channels[static_cast<size_t> (ch)][static_cast<size_t> (at)] = value;
+    };
+
+    switch (fault)
+    {
+        case Fault::none:
+            break;
+        case Fault::nanLeft:
+            put (0, std::numeric_limits<float>::quiet_NaN());
+            break;
+        case Fault::nanRight:
+            put (1, -std::numeric_limits<float>::quiet_NaN());
+            break;
+        case Fault::infinity:
+            put (0, std::numeric_limits<float>::infinity());
+            put (1, std::numeric_limits<float>::infinity());
+            break;
+        case Fault::negativeInfinity:
+            put (1, -std::numeric_limits<float>::infinity());
+            break;
+        case Fault::denormals:
+            for (auto& channel : channels)
+                for (auto& sample : channel)
+                    sample *= 1.0e-39f;
+            break;
+        case Fault::huge:
+            put (0, 3.0e38f);
+            put (1, -3.0e38f);
+            break;
+    }
+
+    return channels;
+}
+
+class SingleKnobCompressorBits : public testing::TestWithParam<BitCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (
+    BadAndOddInput, SingleKnobCompressorBits,
+    testing::Values (BitCase { "PlainStereo", Fault::none, 2, 2, 512, 512, 0.6f },
+                     BitCase { "NanInTheLeft", Fault::nanLeft, 2, 2, 480, 480, 0.8f },
+                     BitCase { "NanInTheRight", Fault::nanRight, 2, 2, 480, 480, 0.8f },
+                     BitCase { "InfinityAtKnobZero", Fault::infinity, 2, 2, 256, 256, 0.0f },
+                     BitCase { "InfinityAtFullKnob", Fault::infinity, 2, 2, 256, 256, 1.0f },
+                     BitCase { "NegativeInfinityRight", Fault::negativeInfinity, 2, 2, 128, 128, 0.5f },
+                     BitCase { "Denormals", Fault::denormals, 2, 2, 480, 480, 1.0f },
+                     BitCase { "HugeSamples", Fault::huge, 2, 2, 480, 480, 0.7f },
+                     BitCase { "BlocksLongerThanPrepared", Fault::none, 2, 2, 64, 1000, 0.9f },
+                     BitCase { "NanInBlocksLongerThanPrepared", Fault::nanRight, 2, 2, 100, 333, 0.9f },
+                     BitCase { "Mono", Fault::none, 1, 1, 480, 480, 0.7f },
+                     BitCase { "MonoWithNan", Fault::nanLeft, 1, 1, 480, 480, 0.7f },
+                     BitCase { "MonoBufferStereoPrepared", Fault::none, 2, 1, 480, 480, 0.7f },
+                     BitCase { "OddBlocks", Fault::none, 2, 2, 37, 37, 0.8f },
+                     BitCase { "OneFrameBlocks", Fault::none, 2, 2, 1, 1, 0.8f }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_P (SingleKnobCompressorBits, MatchesThePlainLoopToTheBit)
+{
+    const auto& c = GetParam();
+    const auto numSamples = 6000;
+    const auto input = faultyInput (c.fault, c.bufferChannels, numSamples);
+
+    SingleKnobCompressor compressor;
+    PlainCompressor plain;
+    compressor.prepare (test_signals::spec (fs, c.preparedChannels, c.preparedBlock));
+    plain.prepare (test_signals::spec (fs, c.preparedChannels, c.preparedBlock));
+
+    const auto run = process (compressor, input, c.amount, c.block);
+
+    auto expected = input;
+    std::vector<float> expectedReductionsDb;
+    juce::AudioBuffer<float> buffer (c.bufferChannels, c.block);
+
+    for (int start = 0; start < numSamples; start += c.block)
+    {
+        const auto length = std::min (c.block, numSamples - start);
+        buffer.setSize (c.bufferChannels, length, false, false, true);
+        for (int ch = 0; ch < c.bufferChannels; ++ch)
+            buffer.copyFrom (ch, 0, expected[static_cast<size_t> (ch)].data() + start, length);
+
+        expectedReductionsDb.push_back (plain.process (juce::dsp::AudioBlock<float> (buffer), c.amount));
+
+        for (int ch = 0; ch < c.bufferChannels; ++ch)
+            std::copy_n (buffer.getReadPointer (ch), length, expected[static_cast<size_t> (ch)].data() + start);
+    }
+
+    for (size_t ch = 0; ch < expected.size(); ++ch)
+    {
+        const auto at = firstDifference (run.output[ch], expected[ch]);
+        EXPECT_EQ (at, -1) << "channel " << ch << ": " << run.output[ch][static_cast<size_t> (std::max (at, 0L))]
+                           << " where the plain loop gives " << expected[ch][static_cast<size_t> (std::max (at, 0L))];
+    }
+
+    const auto at = firstDifference (run.reductionsDb, expectedReductionsDb);
+    EXPECT_EQ (at, -1) << "block " << at << ": " << run.reductionsDb[static_cast<size_t> (std::max (at, 0L))]
+                       << " dB where the plain loop gives "
+                       << expectedReductionsDb[static_cast<size_t> (std::max (at, 0L))];
 }
 
 TEST (SingleKnobCompressor, UnpreparedLeavesAudioUntouched)
