@@ -18,11 +18,25 @@ struct KeepsLinearGain<Gain, std::void_t<decltype (std::declval<const Gain&>().l
 {
 };
 
+template <typename Gain, typename = void>
+struct IsFixedGain : std::false_type
+{
+};
+
+template <typename Gain>
+struct IsFixedGain<Gain, std::void_t<decltype (Gain::fixed)>> : std::bool_constant<Gain::fixed>
+{
+};
+
 /** Takes a band's gain in dB at a frame, converted by the band, or where the gain keeps its own
-    conversion (gain.linearAt (frame)), from there; whether it changed. */
+    conversion (gain.linearAt (frame)), from there; whether it changed. A fixed gain was taken
+    when its stage was made. */
 template <typename Band, typename Gain>
 [[gnu::always_inline]] inline bool takeGainAt (Band& band, const Gain& gain, int frame) noexcept
 {
+    if constexpr (IsFixedGain<Gain>::value)
+        return false;
+
     const auto db = gain.at (frame);
     if constexpr (KeepsLinearGain<Gain>::value)
         return band.takeGain (db, [&gain, frame] { return gain.linearAt (frame); });
@@ -37,6 +51,15 @@ template <typename Band, typename Gain>
 template <typename Gain>
 struct EqBandStage
 {
+    EqBandStage (SvfEqBand::Pair& bandToRun, bool isOn, Gain bandGain) noexcept :
+        band (bandToRun), on (isOn), gain (bandGain)
+    {
+        // Taken once here rather than tested on every frame.
+        if constexpr (IsFixedGain<Gain>::value)
+            if (on)
+                band.takeGain (gain.at (0));
+    }
+
     SvfEqBand::Pair& band;
     bool on;
     Gain gain;
@@ -60,6 +83,7 @@ struct EqBandStage
 /** The gain of a band that does not glide. */
 struct FixedGain
 {
+    static constexpr bool fixed = true;
     float db;
 
     float at (int) const noexcept { return db; }

@@ -160,3 +160,57 @@ TEST (EqBandPair, GivesTheSeparateBandsBitsAtEveryBlockLength)
             EXPECT_TRUE (std::isnan (paired[0].back()));
     }
 }
+
+// A fixed gain is taken once, when its stage is made, rather than on every frame: the bands must
+// still give each channel's own scalar band at that gain, alone and paired.
+TEST (EqBandPair, FixedGainsGiveTheScalarBandsSamples)
+{
+    constexpr int numFrames = 700;
+    const auto spec = test_signals::spec (sampleRate);
+    SvfEqBand laned[2][2], scalar[2][2];
+    const SvfEqBand::Settings designs[] { { 150.0f, 0.7071f, SvfEqBand::Type::LowShelf },
+                                          { 350.0f, 1.0f, SvfEqBand::Type::Bell } };
+    const float gainsDb[] { 3.0f, -7.0f };
+    for (int b = 0; b < 2; ++b)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            laned[b][ch].prepare (spec, designs[b]);
+            scalar[b][ch].prepare (spec, designs[b]);
+        }
+
+    std::vector<float> left, right;
+    juce::Random random (11);
+    for (int i = 0; i < numFrames; ++i)
+    {
+        left.push_back (random.nextFloat() - 0.5f);
+        right.push_back (0.3f * std::sin (0.02f * static_cast<float> (i)));
+    }
+
+    std::vector<float> expected[2] { left, right };
+    for (int ch = 0; ch < 2; ++ch)
+        for (auto& x : expected[ch])
+            x = scalar[1][ch].processSample (scalar[0][ch].processSample (x, gainsDb[0]), gainsDb[1]);
+
+    for (const auto paired : { true, false })
+    {
+        SCOPED_TRACE (paired ? "paired" : "alone");
+        std::vector<float> channels[] { left, right };
+        float* pointers[] { channels[0].data(), channels[1].data() };
+        SvfEqBand::Pair first (laned[0]), second (laned[1]);
+        const EqBandStage<FixedGain> a { first, true, { gainsDb[0] } }, b { second, true, { gainsDb[1] } };
+        const auto load = [&] (int frame) { return loadFrame (pointers, 2, frame); };
+        const auto store = [&] (FloatLanes out, int frame) { storeFrame (out, pointers, 2, frame); };
+        if (paired)
+            StagePipeline::run (numFrames, load, store, std::tuple { a, b });
+        else
+            StagePipeline::run (numFrames, load, store,
+                                std::tuple { a, [&b] (FloatLanes x, int frame) { return b (x, frame); } });
+
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_TRUE (sameBits (channels[ch], expected[ch])) << "channel " << ch;
+
+        for (auto& band : laned)
+            for (auto& channel : band)
+                channel.reset();
+    }
+}
