@@ -40,7 +40,7 @@ public:
         auto& a = first.band.steppedUnit();
         auto& b = second.band.steppedUnit();
         if (firstRuns && takeGainAt (first.band, first.gain, frame))
-            gainLessOne = joinFrames (FloatLanes {} + (a.gainLinear - 1.0f), gainLessOne);
+            gainLessOne = withLowFrame (gainLessOne, FloatLanes {} + (a.gainLinear - 1.0f));
         if (secondRuns && takeGainAt (second.band, second.gain, frame - 1))
             gainLessOne = joinFrames (gainLessOne, FloatLanes {} + (b.gainLinear - 1.0f));
 

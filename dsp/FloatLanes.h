@@ -29,6 +29,12 @@ inline void storeFrame (FloatLanes frame, float* const* channels, int numChannel
     return __builtin_shufflevector (low, high, 0, 1, 4, 5);
 }
 
+/** The lanes with their low half replaced by lanes 0 and 1 of low. */
+[[gnu::always_inline]] inline FloatLanes withLowFrame (FloatLanes lanes, FloatLanes low) noexcept
+{
+    return __builtin_shufflevector (low, lanes, 0, 1, 6, 7);
+}
+
 /** The frame in the high half, moved to lanes 0 and 1. */
 [[gnu::always_inline]] inline FloatLanes highFrame (FloatLanes lanes) noexcept
 {

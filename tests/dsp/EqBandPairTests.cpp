@@ -34,7 +34,8 @@ struct Case
     const char* name;
     SvfEqBand::Type firstType, secondType;
     bool firstOn, secondOn;
-    float dbPerFrame;
+    /** How fast each band's gain moves. */
+    float firstDbPerFrame, secondDbPerFrame;
     int numChannels;
     /** Where the pair sits: alone, before another band, or after a stage that is not a band. */
     enum class Place
@@ -64,11 +65,11 @@ struct Chain
     void run (const Case& c, float* const* channels, int numFrames, int startFrame, bool paired)
     {
         SvfEqBand::Pair a (first), b (second), d (third);
-        const auto gainAt = [&] (float startDb) {
-            return MovingGain { startDb + c.dbPerFrame * startFrame, c.dbPerFrame };
+        const auto gainAt = [&] (float startDb, float dbPerFrame) {
+            return MovingGain { startDb + dbPerFrame * static_cast<float> (startFrame), dbPerFrame };
         };
-        const EqBandStage<MovingGain> stageA { a, c.firstOn, gainAt (-6.0f) }, stageB { b, c.secondOn, gainAt (4.0f) },
-            stageD { d, true, gainAt (2.0f) };
+        const EqBandStage<MovingGain> stageA { a, c.firstOn, gainAt (-6.0f, c.firstDbPerFrame) },
+            stageB { b, c.secondOn, gainAt (4.0f, c.secondDbPerFrame) }, stageD { d, true, gainAt (2.0f, 0.01f) };
         const auto hide = [] (auto stage) { return [stage] (FloatLanes x, int frame) { return stage (x, frame); }; };
         const auto halve = [] (FloatLanes x, int) { return x * 0.5f; };
 
@@ -138,13 +139,16 @@ TEST (EqBandPair, GivesTheSeparateBandsBitsAtEveryBlockLength)
     using Type = SvfEqBand::Type;
     using Place = Case::Place;
     const Case cases[] {
-        { "two bells", Type::Bell, Type::Bell, true, true, 0.0f, 2, Place::Alone },
-        { "shelf then bell, gains moving", Type::LowShelf, Type::Bell, true, true, 0.01f, 2, Place::Alone },
-        { "bell then shelf, gains moving", Type::Bell, Type::LowShelf, true, true, -0.02f, 2, Place::BeforeABand },
-        { "first off", Type::Bell, Type::Bell, false, true, 0.01f, 2, Place::AfterAnotherStage },
-        { "second off", Type::LowShelf, Type::Bell, true, false, 0.01f, 2, Place::BeforeABand },
-        { "both off", Type::Bell, Type::Bell, false, false, 0.01f, 2, Place::Alone },
-        { "mono, gains moving", Type::Bell, Type::Bell, true, true, 0.03f, 1, Place::AfterAnotherStage },
+        { "two bells", Type::Bell, Type::Bell, true, true, 0.0f, 0.0f, 2, Place::Alone },
+        { "shelf then bell, gains moving", Type::LowShelf, Type::Bell, true, true, 0.01f, 0.01f, 2, Place::Alone },
+        { "bell then shelf, gains moving", Type::Bell, Type::LowShelf, true, true, -0.02f, 0.01f, 2,
+          Place::BeforeABand },
+        { "only the first gain moving", Type::Bell, Type::Bell, true, true, 0.01f, 0.0f, 2, Place::Alone },
+        { "only the second gain moving", Type::Bell, Type::Bell, true, true, 0.0f, -0.01f, 2, Place::BeforeABand },
+        { "first off", Type::Bell, Type::Bell, false, true, 0.01f, 0.01f, 2, Place::AfterAnotherStage },
+        { "second off", Type::LowShelf, Type::Bell, true, false, 0.01f, 0.01f, 2, Place::BeforeABand },
+        { "both off", Type::Bell, Type::Bell, false, false, 0.01f, 0.01f, 2, Place::Alone },
+        { "mono, gains moving", Type::Bell, Type::Bell, true, true, 0.03f, 0.03f, 1, Place::AfterAnotherStage },
     };
 
     for (const auto& c : cases)
