@@ -47,7 +47,10 @@ template <typename Stage, typename Input, typename Has>
     if constexpr (SpanOf<Stage>::value == 1)
         return stage (input, frame);
     else
-        return stage (input, frame, [has, place] (int i) __attribute__ ((always_inline)) { return has (place + i); });
+    {
+        const auto hasAt = [=](int i) __attribute__ ((always_inline)) { return has (place + i); };
+        return stage (input, frame, hasAt);
+    }
 }
 
 template <typename Input, typename... Stages>
@@ -155,8 +158,10 @@ template <std::size_t k, typename Stages, typename HandoffTuple, typename Source
 
         const auto output = [&]() __attribute__ ((always_inline))
         {
+            // A first stage of several places may run where its first place has no frame left
+            // to read: it gets an empty input there, which it leaves unread.
             if constexpr (k == 0)
-                return call (stage, source (frame), frame, place, has);
+                return call (stage, has (place) ? source (frame) : decltype (source (frame)) {}, frame, place, has);
             else
                 return call (stage, std::get<k - 1> (handoffs), frame, place, has);
         }
@@ -193,11 +198,10 @@ template <typename Source, typename Sink, typename... Stages>
     using First = decltype (source (0));
     typename detail::HandoffsOf<First, Paired>::type handoffs {};
 
-    runSkewedStages<numPlaces> (numFrames,
-                                [&](int t, auto has) __attribute__ ((always_inline)) {
-                                    detail::runFrom<std::tuple_size_v<Paired> - 1> (stages, handoffs, source, sink, t,
-                                                                                    has);
-                                });
+    runSkewedStages<numPlaces> (
+        numFrames, [&](int t, auto has) __attribute__ ((always_inline)) {
+            detail::runFrom<std::tuple_size_v<Paired> - 1> (stages, handoffs, source, sink, t, has);
+        });
 
     std::apply (
         [] (auto&... stage)
