@@ -8,7 +8,7 @@ include(FetchContent)
 
 set(AMBREL_CLAP_EXTENSIONS_GIT "https://github.com/free-audio/clap-juce-extensions.git")
 set(AMBREL_CLAP_EXTENSIONS_COMMIT "51a9359")
-set(AMBREL_CLAP_EXTENSIONS_ARCHIVE "${PROJECT_SOURCE_DIR}/../shared/vendor/clap-juce-extensions.tar.gz"
+set(AMBREL_CLAP_EXTENSIONS_ARCHIVE "${AMBREL_SHARED_DIR}/vendor/clap-juce-extensions.tar.gz"
     CACHE FILEPATH "clap-juce-extensions with its submodules, for machines that cannot reach upstream")
 set(AMBREL_CLAP_EXTENSIONS_ARCHIVE_SHA256 "0f19b56af457e76c8f0c0029b23f69fbfa3f4a468fa3fedf59f601080da30c76")
 
